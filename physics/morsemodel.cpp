@@ -1,0 +1,43 @@
+#include "physics/morsemodel.h"
+
+#include <cmath>
+
+#include "platform/fpcheck.h"
+
+void MorseModel::SetMass(Extended mass)
+{
+    M = mass;
+    MassFactor = kMassFactorPerAmu * M;
+    StartShift = M <= 0.6L ? 0 : 0.005L;
+}
+
+Extended StartRadius(const MorseModel &model, Extended E)
+{
+    const Extended x = (model.D - E + 0.5L) * kWavenumbersPerEv;
+    const Extended fourthRoot = x == 0 ? 0 : fp::Exp(fp::Ln(x) / 4);
+    return model.StartShift * fourthRoot + 0.09000001L;
+}
+
+Extended StartSlope(const MorseModel &, Extended E)
+{
+    const Extended lg = fp::Log10(E + 0.001L) + 1.007L;
+    return fp::Pow10(1.27L * lg * lg - 8.25L);
+}
+
+Extended EndBase(const MorseModel &model, Extended E)
+{
+    const Extended ratio = fp::Div(E, model.D);
+    return model.R0 - fp::Div(fp::Ln(1 - ratio * ratio), model.B);
+}
+
+Extended ManualEndRadius(const MorseModel &model, Extended E)
+{
+    return fp::Checked(EndBase(model, E) + fp::Div(E, model.D) + 0.5L);
+}
+
+ShootState StartRun(MorseModel &model, Extended rStart, Extended E)
+{
+    const Extended slope = StartSlope(model, E);
+    model.CurrentR = rStart;
+    return ShootState{0, slope};
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The Morse model of a diatomic molecule and the shooting integrator of the radial
+// Schrödinger equation  psi'' = MassFactor * (V(r) - E) * psi.
+// Lengths in angstrom, energies in eV, masses in atomic mass units, all in extended precision.
+#include <cmath>
+
+#include "platform/extended.h"
+#include "platform/fpcheck.h"
+
+// 2u/hbar^2 in 1/(eV*A^2), u being the atomic mass unit.
+constexpr Extended kMassFactorPerAmu = 478.49L;
+// Wavenumbers (1/cm) in one eV.
+constexpr Extended kWavenumbersPerEv = 8065.0L;
+
+struct MorseModel {
+    Extended R0 = 0;         // equilibrium distance, A
+    Extended B = 0;          // Morse constant beta, 1/A
+    Extended D = 0;          // well depth, eV
+    Extended M = 0;          // reduced mass, amu
+    Extended MassFactor = 0; // 2*mu/hbar^2, 1/(eV*A^2)
+    Extended StartShift = 0; // coefficient of the start radius
+
+    // The running radius of every loop over r, and the last potential value it computed.
+    Extended CurrentR = 0;
+    Extended CurrentV = 0;
+
+    // Stores the mass and the values derived from it.
+    void SetMass(Extended mass);
+};
+
+// One shooting run's wave function and its slope.
+struct ShootState {
+    Extended Psi = 0;
+    Extended DPsi = 0;
+};
+
+// V(r) = D * (1 - e^(-B (r - R0)))^2. Inline: every integration step calls it.
+inline Extended Potential(const MorseModel &model, Extended r)
+{
+    const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
+    const Extended v = model.D * damping * damping;
+    if (!std::isfinite(v)) [[unlikely]]
+        fp::Checked(v);
+    return v;
+}
+// StartShift * ((D - E + 0.5) * 8065)^(1/4) + 0.09000001; the fourth root is always evaluated.
+Extended StartRadius(const MorseModel &model, Extended E);
+// 10^(1.27 * (log10(E + 0.001) + 1.007)^2 - 8.25)
+Extended StartSlope(const MorseModel &model, Extended E);
+// R0 - ln(1 - (E/D)^2) / B: the base of every run's end radius.
+Extended EndBase(const MorseModel &model, Extended E);
+// End radius of the manual run: EndBase(E) + E/D + 0.5.
+Extended ManualEndRadius(const MorseModel &model, Extended E);
+
+// Start state of a run for energy E from the start radius rStart (StartRadius(E), computed by
+// the caller first, since its failures come first): CurrentR := rStart, Psi := 0,
+// DPsi := StartSlope(E). The slope is computed before anything is stored.
+ShootState StartRun(MorseModel &model, Extended rStart, Extended E);
+
+// One semi-implicit Euler step. The caller's work runs after Psi has been advanced and before
+// the radius moves on, so it sees the new Psi at the radius where the step began.
+template <class StepWork>
+inline void ShootStep(MorseModel &model, ShootState &state, Extended E, Extended h, StepWork &&work)
+{
+    model.CurrentV = Potential(model, model.CurrentR);
+    const Extended acc = (model.CurrentV - E) * model.MassFactor * state.Psi;
+    state.DPsi = state.DPsi + acc * h;
+    state.Psi = state.Psi + state.DPsi * h;
+    if (!std::isfinite(state.Psi) || !std::isfinite(state.DPsi)) [[unlikely]]
+        fp::Checked(std::isfinite(state.Psi) ? state.DPsi : state.Psi);
+    work();
+    model.CurrentR = model.CurrentR + h;
+}
+
+// The manual run: steps while CurrentR < REnd and |Psi| < 2, tested before each step.
+template <class StepWork>
+inline void RunManual(MorseModel &model, ShootState &state, Extended E, Extended h, Extended REnd,
+                      StepWork &&work)
+{
+    while (model.CurrentR < REnd && (state.Psi < 2 && state.Psi > -2))
+        ShootStep(model, state, E, h, work);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Floating-point operations that fail the way a trapping FPU would: invalid operation,
+// division by zero and overflow raise; underflow and loss of precision pass silently.
+// Each operation checks its own domain, which is exact and costs next to nothing, unlike
+// reading the <cfenv> flags after every step.
+#include <cmath>
+
+#include "platform/errors.h"
+#include "platform/extended.h"
+
+namespace fp {
+
+// Overflow to infinity raises; a NaN that appears from finite operands is an invalid operation.
+inline Extended Checked(Extended x)
+{
+    if (std::isfinite(x))
+        return x;
+    if (std::isnan(x))
+        throw EInvalidOp();
+    throw EOverflow();
+}
+
+inline Extended Div(Extended a, Extended b)
+{
+    if (b == 0) {
+        if (a == 0 || std::isnan(a))
+            throw EInvalidOp();
+        throw EZeroDivide();
+    }
+    return Checked(a / b);
+}
+
+// Natural logarithm: ln 0 is a pole (division by zero), ln of a negative number is invalid.
+inline Extended Ln(Extended x)
+{
+    if (std::isnan(x) || x < 0)
+        throw EInvalidOp();
+    if (x == 0)
+        throw EZeroDivide();
+    return Checked(std::log(x));
+}
+
+inline Extended Log10(Extended x)
+{
+    if (std::isnan(x) || x < 0)
+        throw EInvalidOp();
+    if (x == 0)
+        throw EZeroDivide();
+    return Checked(std::log10(x));
+}
+
+inline Extended Exp(Extended x) { return Checked(std::exp(x)); }
+
+// 10^x; only overflow can fail for a finite exponent.
+inline Extended Pow10(Extended x) { return Checked(std::pow(Extended(10), x)); }
+
+} // namespace fp

@@ -1,0 +1,65 @@
+#include "platform/hints.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QWidget>
+
+namespace {
+const char *const kHint = "morsevibHint";
+const char *const kShowHint = "morsevibShowHint";
+} // namespace
+
+void SetHint(QWidget *control, const QString &hint) { control->setProperty(kHint, hint); }
+void SetShowHint(QWidget *control, bool show) { control->setProperty(kShowHint, show); }
+
+QString EffectiveHint(const QWidget *control)
+{
+    for (const QWidget *w = control; w; w = w->parentWidget()) {
+        const QVariant hint = w->property(kHint);
+        if (hint.isValid() && !hint.toString().isEmpty())
+            return hint.toString();
+        if (w->isWindow())
+            break;
+    }
+    return {};
+}
+
+bool EffectiveShowHint(const QWidget *control)
+{
+    for (const QWidget *w = control; w; w = w->parentWidget()) {
+        const QVariant show = w->property(kShowHint);
+        if (show.isValid())
+            return show.toBool();
+        if (w->isWindow())
+            break;
+    }
+    return true;
+}
+
+void ApplyHintTooltips(QWidget *root)
+{
+    QList<QWidget *> controls = root->findChildren<QWidget *>();
+    controls.prepend(root);
+    for (QWidget *w : controls) {
+        const QVariant own = w->property(kHint);
+        const bool hasOwn = own.isValid() && !own.toString().isEmpty();
+        w->setToolTip(hasOwn && EffectiveShowHint(w) ? own.toString() : QString());
+    }
+}
+
+HintRouter::HintRouter(QWidget *rootWidget, QLabel *statusPanel)
+    : QObject(rootWidget), root(rootWidget), panel(statusPanel)
+{
+    qApp->installEventFilter(this);
+}
+
+bool HintRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Enter && watched->isWidgetType() && root && panel) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == root || root->isAncestorOf(widget))
+            panel->setText(EffectiveHint(widget));
+    }
+    return false;
+}
