@@ -1,0 +1,26 @@
+#pragma once
+// A loop that adds a step to a value ends only if the addition changes the value on the whole
+// way. A step of 0 or below, or one so small that it vanishes against the largest magnitude
+// the loop meets, would never let the loop end: such a step is refused before anything runs.
+#include <cmath>
+#include <string>
+
+#include "platform/errors.h"
+#include "platform/extended.h"
+
+inline bool StepAdvances(Extended step, Extended from, Extended to)
+{
+    if (!(step > 0) || !std::isfinite(step))
+        return false;
+    const Extended widest = std::fabs(from) > std::fabs(to) ? from : to;
+    return widest + step != widest && from + step != from;
+}
+
+// Raises an error naming the step's text as the user typed it.
+inline void RequireAdvancingStep(Extended step, Extended from, Extended to, const std::string &stepText)
+{
+    if (!StepAdvances(step, from, to))
+        throw Exception("Недопустимый шаг '" + stepText +
+                        "': шаг должен быть больше нуля и не настолько мал, чтобы прибавление его "
+                        "не меняло величину, которую он продвигает");
+}
