@@ -7,7 +7,7 @@
 void MorseModel::SetMass(Extended mass)
 {
     M = mass;
-    MassFactor = kMassFactorPerAmu * M;
+    MassFactor = fp::Checked(kMassFactorPerAmu * M);
     StartShift = M <= 0.6L ? 0 : 0.005L;
 }
 
@@ -21,7 +21,7 @@ Extended StartRadius(const MorseModel &model, Extended E)
 Extended StartSlope(const MorseModel &, Extended E)
 {
     const Extended lg = fp::Log10(E + 0.001L) + 1.007L;
-    return fp::Pow10(1.27L * lg * lg - 8.25L);
+    return fp::Pow10(1.27L * (lg * lg) - 8.25L);
 }
 
 Extended EndBase(const MorseModel &model, Extended E)

@@ -38,7 +38,7 @@ struct ShootState {
 inline Extended Potential(const MorseModel &model, Extended r)
 {
     const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
-    const Extended v = model.D * damping * damping;
+    const Extended v = model.D * (damping * damping);
     if (!std::isfinite(v)) [[unlikely]]
         fp::Checked(v);
     return v;
