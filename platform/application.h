@@ -3,6 +3,7 @@
 // help file and help command, and the default exception handler that every event handler
 // runs under.
 #include <QString>
+#include <concepts>
 #include <exception>
 #include <utility>
 
@@ -32,7 +33,10 @@ public:
 template <class Handler>
 auto Guarded(Handler handler)
 {
-    return [handler = std::move(handler)](auto &&...args) mutable {
+    // Constrained so that Qt's connect passes only the signal arguments the handler takes.
+    return [handler = std::move(handler)](auto &&...args) mutable
+        requires std::invocable<Handler &, decltype(args)...>
+    {
         try {
             handler(std::forward<decltype(args)>(args)...);
         } catch (...) {

@@ -42,18 +42,20 @@ int TBitmap::PaletteIndex(QRgb color)
 
 TBitmap::TBitmap() : image(BlankImage(0, 0)), canvas(*this) {}
 
-void TBitmap::Resize(int width, int height)
+void TBitmap::Resize(int newWidth, int newHeight)
 {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
-    if (width == Width() && height == Height())
+    newWidth = std::max(newWidth, 0);
+    newHeight = std::max(newHeight, 0);
+    if (newWidth == width && newHeight == height)
         return;
-    QImage resized = BlankImage(width, height);
-    const int w = std::min(width, Width());
-    const int h = std::min(height, Height());
+    QImage resized = BlankImage(newWidth, newHeight);
+    const int w = std::min({newWidth, image.width(), resized.width()});
+    const int h = std::min({newHeight, image.height(), resized.height()});
     for (int y = 0; y < h; ++y)
         std::copy_n(image.constScanLine(y), w, resized.scanLine(y));
     image = std::move(resized);
+    width = newWidth;
+    height = newHeight;
     Changed();
 }
 
@@ -65,6 +67,8 @@ void TBitmap::Assign(const TBitmap &source)
     if (&source == this)
         return;
     image = source.image.copy();
+    width = source.width;
+    height = source.height;
     Changed();
 }
 

@@ -37,9 +37,9 @@ public:
     TBitmap(const TBitmap &) = delete;
     TBitmap &operator=(const TBitmap &) = delete;
 
-    int Width() const { return image.width(); }
-    int Height() const { return image.height(); }
-    bool Empty() const { return image.isNull() || image.width() == 0 || image.height() == 0; }
+    int Width() const { return width; }
+    int Height() const { return height; }
+    bool Empty() const { return width == 0 || height == 0; }
     // A size change keeps the top-left part of the picture and fills new area with white.
     void SetWidth(int width);
     void SetHeight(int height);
@@ -63,6 +63,9 @@ private:
     friend class TCanvas;
     void Resize(int width, int height);
 
+    // A picture with one side 0 has no pixels, yet keeps the other side's length.
+    int width = 0;
+    int height = 0;
     QImage image;
     TCanvas canvas;
 };

@@ -1,0 +1,273 @@
+// Number texts, the default exception handler, message boxes, hints and the 16-colour canvas.
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "platform/bitmap.h"
+#include "platform/errors.h"
+#include "platform/fpcheck.h"
+#include "platform/hints.h"
+#include "platform/messagebox.h"
+#include "platform/numtext.h"
+#include "platform/rounding.h"
+
+namespace {
+
+class SeparatorScope {
+public:
+    explicit SeparatorScope(QChar separator) { SetDecimalSeparator(separator); }
+    ~SeparatorScope() { ResetDecimalSeparator(); }
+};
+
+struct MessageRecorder {
+    QList<MessageBoxRequest> boxes;
+    MessagePresenter previous;
+    MessageRecorder()
+    {
+        previous = SetMessagePresenter([this](const MessageBoxRequest &r) { boxes.append(r); });
+    }
+    ~MessageRecorder() { SetMessagePresenter(previous); }
+};
+
+TEST(NumberTexts, GeneralFormatWritesTheDefaultsWithTheLocaleSeparator)
+{
+    const struct {
+        long double value;
+        const char *point, *comma;
+    } cases[] = {
+        {0.7415L, "0.7415", "0,7415"}, {1.944L, "1.944", "1,944"},   {4.7471L, "4.7471", "4,7471"},
+        {0.504L, "0.504", "0,504"},    {0.0001L, "0.0001", "0,0001"}, {0.0L, "0", "0"},
+        {0.005L, "0.005", "0,005"},    {-12.5L, "-12.5", "-12,5"},    {1e15L, "1E15", "1E15"},
+        {123456789012345.0L, "123456789012345", "123456789012345"},   {0.00001L, "1E-5", "1E-5"},
+    };
+    for (const auto &c : cases) {
+        {
+            SeparatorScope point(u'.');
+            EXPECT_EQ(FloatToStr(c.value), QString::fromUtf8(c.point)) << c.point;
+        }
+        SeparatorScope comma(u',');
+        EXPECT_EQ(FloatToStr(c.value), QString::fromUtf8(c.comma)) << c.comma;
+    }
+}
+
+TEST(NumberTexts, GeneralFormatWithPrecisionAndExponentPadding)
+{
+    SeparatorScope point(u'.');
+    const struct {
+        long double value;
+        int precision, exponentDigits;
+        const char *text;
+    } cases[] = {
+        {37.5L, 4, 3, "37.5"},          {0.0L, 4, 3, "0"},
+        {99.99999L, 4, 3, "100"},        {9999.5L, 4, 3, "1E004"},
+        {1234.4L, 4, 3, "1234"},         {0.00009999L, 4, 3, "9.999E-005"},
+        {0.00009999995L, 4, 3, "0.0001"}, {-1.5e-7L, 4, 3, "-1.5E-007"},
+        {0.271234567L, 6, 0, "0.271235"}, {123456.4L, 6, 0, "123456"},
+        {1234567.0L, 6, 0, "1.23457E6"},  {0.000012345L, 6, 0, "1.2345E-5"},
+        {2.0L, 6, 0, "2"},               {-0.78L, 6, 0, "-0.78"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FloatToStrF(c.value, c.precision, c.exponentDigits), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(NumberTexts, ParsesTheNumberSyntax)
+{
+    SeparatorScope point(u'.');
+    const struct {
+        const char *text;
+        long double value;
+    } cases[] = {
+        {"0.7415", 0.7415L}, {" 1.5 ", 1.5L}, {"1e3", 1000.0L}, {"-2.5E-1", -0.25L}, {"+3", 3.0L},
+        {".5", 0.5L},        {"5.", 5.0L},    {"0", 0.0L},      {"1E-5000", 0.0L},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(StrToFloat(QString::fromLatin1(c.text)), c.value) << c.text;
+    // Parsing is exact: the same value as the compiler's reading of the literal.
+    EXPECT_EQ(StrToFloat(QStringLiteral("4.7471")), 4.7471L);
+}
+
+TEST(NumberTexts, RefusesWhatIsNoNumberWithThePlatformMessage)
+{
+    SeparatorScope point(u'.');
+    for (const char *text : {"", "abc", "1,5", "1.2.3", "1e", "--1", "1 2", "0x10", "inf", "nan", ".", "1e99999", "۱"}) {
+        try {
+            StrToFloat(QString::fromUtf8(text));
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), std::string("'") + text + "' is not a valid floating point value");
+        }
+    }
+}
+
+TEST(NumberTexts, CommaLocaleRefusesAPoint)
+{
+    SeparatorScope comma(u',');
+    EXPECT_EQ(StrToFloat(QStringLiteral("0,7415")), 0.7415L);
+    EXPECT_THROW(StrToFloat(QStringLiteral("0.7415")), EConvertError);
+}
+
+TEST(FloatingPoint, DomainFailuresRaiseThePlatformExceptions)
+{
+    EXPECT_THROW(fp::Ln(-1), EInvalidOp);
+    EXPECT_THROW(fp::Ln(0), EZeroDivide);
+    EXPECT_THROW(fp::Log10(0), EZeroDivide);
+    EXPECT_THROW(fp::Div(1, 0), EZeroDivide);
+    EXPECT_THROW(fp::Div(0, 0), EInvalidOp);
+    EXPECT_THROW(fp::Exp(20000), EOverflow);
+    EXPECT_EQ(fp::Exp(-20000), 0); // underflow passes silently
+    EXPECT_STREQ(EInvalidOp().what(), "Invalid floating point operation");
+    EXPECT_STREQ(EZeroDivide().what(), "Floating point division by zero");
+    EXPECT_STREQ(EOverflow().what(), "Floating point overflow");
+}
+
+TEST(Rounding, HalvesGoToTheEvenNeighbour)
+{
+    const struct {
+        long double x;
+        long long r;
+    } cases[] = {{0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {-0.5L, 0}, {-1.5L, -2}, {2.4999L, 2}, {2.5001L, 3}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Round(c.x), c.r) << double(c.x);
+    EXPECT_THROW(Round(std::numeric_limits<long double>::quiet_NaN()), EInvalidOp);
+    EXPECT_EQ(RoundPixel(1e12L), 1 << 30); // clipped far outside any picture instead of wrapping
+    EXPECT_EQ(Frac(-2.75L), -0.75L);
+}
+
+TEST(DefaultExceptionHandler, ShowsTheTitleErrorIconAndFullStopRule)
+{
+    TApplication::Instance().Title = QStringLiteral("Колебательные состояния двухатомной молекулы");
+    const struct {
+        const char *message, *shown;
+    } cases[] = {
+        {"Floating point division by zero", "Floating point division by zero."},
+        {"'x' is not a valid floating point value", "'x' is not a valid floating point value."},
+        {"Ends with a stop.", "Ends with a stop."},
+        {"Ends with an exclamation!", "Ends with an exclamation!"},
+        {"Шаг слишком мал", "Шаг слишком мал."},
+        {"Ends with a digit 7", "Ends with a digit 7."}, // '7' sorts after '.'
+        {"Ends with a comma,", "Ends with a comma,"},
+    };
+    for (const auto &c : cases) {
+        MessageRecorder recorder;
+        Guarded([&] { throw Exception(c.message); })();
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
+        EXPECT_EQ(recorder.boxes[0].caption, TApplication::Instance().Title);
+        EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8(c.shown));
+    }
+}
+
+TEST(DefaultExceptionHandler, GuardedHandlerReturnsNormallyAndTakesSignalArguments)
+{
+    MessageRecorder recorder;
+    int calls = 0;
+    auto handler = Guarded([&](bool checked) {
+        ++calls;
+        if (checked)
+            throw EZeroDivide();
+    });
+    handler(false);
+    handler(true);
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Floating point division by zero."));
+}
+
+TEST(MessageBoxes, RealModalBoxHasCaptionIconTextAndOneOk)
+{
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage(MessageKind::Information, QStringLiteral("Первый уровень энергии найден!"));
+    EXPECT_EQ(title, QStringLiteral("Information"));
+    EXPECT_EQ(text, QStringLiteral("Первый уровень энергии найден!"));
+    EXPECT_EQ(icon, QMessageBox::Information);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(Hints, NearestEnclosingHintAndShowHintInheritance)
+{
+    QWidget form;
+    auto *group = new QGroupBox(&form);
+    auto *button = new QPushButton(group);
+    auto *label = new QLabel(group);
+    auto *bare = new QLabel(&form);
+    SetHint(group, QStringLiteral("Параметры программы."));
+    SetShowHint(group, false);
+    SetHint(button, QStringLiteral("Принять."));
+    SetHint(label, QStringLiteral("Глубина."));
+    SetShowHint(label, true);
+
+    EXPECT_EQ(EffectiveHint(button), QStringLiteral("Принять."));
+    EXPECT_EQ(EffectiveHint(bare), QString());
+    auto *inner = new QLabel(group);
+    EXPECT_EQ(EffectiveHint(inner), QStringLiteral("Параметры программы."));
+
+    ApplyHintTooltips(&form);
+    EXPECT_EQ(group->toolTip(), QString());  // hints off for the group box
+    EXPECT_EQ(button->toolTip(), QString()); // and for the button, which takes its setting
+    EXPECT_EQ(label->toolTip(), QStringLiteral("Глубина."));
+}
+
+TEST(Canvas, LinesExcludeTheirEndPixelAndColoursStayExact)
+{
+    TBitmap bitmap;
+    int changes = 0;
+    bitmap.OnChange = [&] { ++changes; };
+    bitmap.SetWidth(10);
+    bitmap.SetHeight(5);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(bitmap.Canvas().Pixel(9, 4), qRgb(255, 255, 255)); // new area is white
+
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.PenColor = qRgb(255, 0, 0);
+    canvas.MoveTo(1, 2);
+    canvas.LineTo(6, 2);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(canvas.Pixel(x, 2), x >= 1 && x < 6 ? qRgb(255, 0, 0) : qRgb(255, 255, 255)) << x;
+    EXPECT_EQ(canvas.PenPos(), QPoint(6, 2));
+    canvas.LineTo(6, 2); // to itself: nothing
+    EXPECT_EQ(canvas.Pixel(6, 2), qRgb(255, 255, 255));
+
+    for (QRgb colour : {qRgb(0, 128, 0), qRgb(0, 0, 255), qRgb(0, 0, 0), qRgb(255, 0, 0), qRgb(255, 255, 255)}) {
+        canvas.SetPixel(3, 3, colour);
+        EXPECT_EQ(canvas.Pixel(3, 3), colour);
+    }
+    canvas.SetPixel(-1, 100, qRgb(0, 0, 0)); // clipped, no failure
+    canvas.BrushColor = qRgb(0, 0, 255);
+    canvas.FillRect(QRect(QPoint(8, 3), QPoint(20, 20)));
+    EXPECT_EQ(canvas.Pixel(9, 4), qRgb(0, 0, 255));
+    EXPECT_EQ(canvas.Pixel(7, 4), qRgb(255, 255, 255));
+
+    bitmap.SetWidth(4); // shrinking keeps the top-left part
+    EXPECT_EQ(canvas.Pixel(3, 2), qRgb(255, 0, 0));
+}
+
+TEST(Canvas, FarEndpointsAreClippedQuickly)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(20);
+    bitmap.SetHeight(20);
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.PenColor = qRgb(0, 0, 0);
+    canvas.MoveTo(0, 10);
+    canvas.LineTo(1 << 30, 10);
+    EXPECT_EQ(canvas.Pixel(19, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(canvas.PenPos(), QPoint(1 << 30, 10));
+}
+
+} // namespace
