@@ -1,0 +1,50 @@
+#pragma once
+// The potential along the radii of a run, kept from run to run.
+//
+// When the start radius does not depend on the energy (StartShift = 0), every run of a search
+// starts at the same radius with the same step, so the radius passes through the same values,
+// made by the same repeated additions, in every run, and so does the potential there. The
+// search computes each of those values once and reads it back in all later runs: one
+// exponential per step was nearly the whole cost of a run. The table grows as the runs
+// reach farther, by exactly the operations a plain run makes, so every value is the same
+// to the last bit.
+#include <cstddef>
+#include <vector>
+
+#include "physics/morsemodel.h"
+
+class PotentialCache {
+public:
+    // At most this many values are kept (32 MB); a run that goes farther computes the rest.
+    static constexpr std::size_t kCapacity = std::size_t(1) << 21;
+
+    // Clears the table and binds it to the runs from rStart with the step h.
+    void Start(const MorseModel &model, Extended rStart, Extended h);
+
+    // Whether a run from rStart with step h of this model meets the radii of the table.
+    bool Serves(const MorseModel &model, Extended rStart, Extended h) const;
+
+    Extended StartRadius() const { return rStart; }
+    std::size_t Size() const { return values.size(); }
+    const Extended *Values() const { return values.data(); }
+
+    // Appends the potential at r, the radius of the next step; false when the table is full.
+    // The potential's failure (overflow) leaves the table as it was.
+    bool Grow(const MorseModel &model, Extended r)
+    {
+        if (values.size() >= kCapacity)
+            return false;
+        const Extended v = Potential(model, r);
+        values.push_back(v);
+        return true;
+    }
+
+private:
+    bool bound = false;
+    Extended rStart = 0;
+    Extended step = 0;
+    Extended R0 = 0;
+    Extended B = 0;
+    Extended D = 0;
+    std::vector<Extended> values;
+};
