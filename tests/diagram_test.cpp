@@ -1,0 +1,256 @@
+// The potential diagram and Accept's arithmetic: the geometry, every pixel of the picture for
+// the default molecule, the grid scale, and what failures leave stored.
+#include <gtest/gtest.h>
+
+#include <vector>
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "diagram/diagram.h"
+#include "platform/numtext.h"
+#include "platform/rounding.h"
+
+namespace {
+
+using Pixel = std::pair<int, int>;
+
+void SetH2(MorseModel &model)
+{
+    model.R0 = 0.7415L;
+    model.B = 1.944L;
+    model.D = 4.7471L;
+    model.SetMass(0.504L);
+}
+
+void Fill(TBitmap &bitmap, int width, int height, QRgb color)
+{
+    bitmap.SetHeight(height);
+    bitmap.SetWidth(width);
+    bitmap.Canvas().BrushColor = color;
+    bitmap.Canvas().FillRect(QRect(0, 0, width, height));
+}
+
+// The grid dots expected for a client area of w x h when the curve's highest value is vMax:
+// a dot every 0.1 A across and every 0.1 eV up from V = 0, which lies on row h.
+std::set<Pixel> ExpectedDots(int w, int h, Extended vMax)
+{
+    std::set<Pixel> dots;
+    const int rows = int(std::lround(double(vMax * 10)));
+    for (int i = 1; i <= 35; ++i)
+        for (int j = 1; j <= rows; ++j) {
+            const int x = int(Round(Extended(w) * i / 35));
+            const int y = int(Round(h - Extended(h) * j / (vMax * 10)));
+            if (x >= 0 && x < w && y >= 0 && y < h)
+                dots.insert({x, y});
+        }
+    return dots;
+}
+
+std::set<Pixel> PixelsOf(TBitmap &bitmap, QRgb color)
+{
+    std::set<Pixel> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+        for (int x = 0; x < bitmap.Width(); ++x)
+            if (bitmap.Canvas().Pixel(x, y) == color)
+                pixels.insert({x, y});
+    return pixels;
+}
+
+class DiagramTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDecimalSeparator(u'.'); }
+    void TearDown() override { ResetDecimalSeparator(); }
+
+    MorseModel model;
+    PlotGeometry geometry;
+    TBitmap bitmap;
+};
+
+TEST_F(DiagramTest, DefaultMoleculeOnSeveralClientSizes)
+{
+    for (const auto &[w, h] : {std::pair{700, 400}, std::pair{351, 181}, std::pair{1203, 655}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        model = MorseModel();
+        SetH2(model);
+        geometry = PlotGeometry();
+        Fill(bitmap, w, h, qRgb(0, 0, 0)); // whatever was on the picture is erased
+        DrawDiagram(model, geometry, bitmap, w, h);
+
+        const Extended wall = Potential(model, 0.36L);
+        ASSERT_NEAR(double(wall), 5.7374, 1e-4);
+        EXPECT_EQ(geometry.RMax, 3.5L);
+        EXPECT_EQ(geometry.ScaleX, Extended(w) / 3.5L);
+        EXPECT_EQ(geometry.ScaleY, Extended(h) / wall);
+        EXPECT_EQ(geometry.OriginY, h);
+        EXPECT_EQ(geometry.OriginX, 0);
+        // The wall at 0.36 A is the curve's highest point.
+        EXPECT_EQ(geometry.VMax, wall);
+
+        // The curve: 0.36, 0.41, ... 3.46 by repeated addition of 0.05.
+        std::vector<Extended> radii;
+        for (Extended r = 0.36L; r <= 3.5L; r = r + 0.05L)
+            radii.push_back(r);
+        ASSERT_EQ(radii.size(), 63u);
+        EXPECT_NEAR(double(radii.back()), 3.46, 1e-12);
+        EXPECT_EQ(model.CurrentR, radii.back() + 0.05L);
+        EXPECT_EQ(model.CurrentV, Potential(model, radii.back()));
+
+        const int dissociationRow = int(Round(h - h * model.D / wall));
+        EXPECT_NEAR(dissociationRow, 0.173 * h, 1.0);
+        EXPECT_EQ(geometry.PenX, w); // the pixel of r = RMax
+        EXPECT_EQ(geometry.PenY, dissociationRow);
+
+        const std::set<Pixel> dots = ExpectedDots(w, h, wall);
+        const std::set<Pixel> blue = PixelsOf(bitmap, DiagramColors::Grid);
+        EXPECT_EQ(blue, dots);
+        std::set<int> dotRows, dotColumns;
+        for (const Pixel &p : blue) {
+            dotColumns.insert(p.first);
+            dotRows.insert(p.second);
+        }
+        EXPECT_EQ(dotRows.size(), 57u);
+        EXPECT_EQ(dotColumns.size(), 34u); // the 35th column falls just right of the picture
+
+        // Red: the dissociation row across the whole width and the axis in column 1, top to
+        // bottom; a dot wins where they meet.
+        for (int x = 0; x < w; ++x) {
+            if (!dots.count({x, dissociationRow})) {
+                EXPECT_EQ(bitmap.Canvas().Pixel(x, dissociationRow), DiagramColors::Dissociation) << x;
+            }
+        }
+        for (int y = 0; y < h; ++y)
+            EXPECT_EQ(bitmap.Canvas().Pixel(1, y), DiagramColors::Dissociation) << y;
+        for (const Pixel &p : PixelsOf(bitmap, DiagramColors::Dissociation))
+            EXPECT_TRUE(p.second == dissociationRow || p.first == 1) << p.first << "," << p.second;
+
+        // Green at every curve point but the last (a line leaves its end pixel), unless a
+        // later line or dot covers it; nothing green right of 3.46 A.
+        const auto column = [&](Extended r) { return int(Round(Extended(w) / 3.5L * r)); };
+        const auto row = [&](Extended v) { return int(Round(h - Extended(h) / wall * v)); };
+        int greenPoints = 0;
+        for (std::size_t k = 0; k + 1 < radii.size(); ++k) {
+            const Pixel p{column(radii[k]), row(Potential(model, radii[k]))};
+            if (p.second >= h || p.second == dissociationRow || p.first == 1 || dots.count(p))
+                continue;
+            EXPECT_EQ(bitmap.Canvas().Pixel(p.first, p.second), DiagramColors::Curve) << double(radii[k]);
+            ++greenPoints;
+        }
+        EXPECT_GT(greenPoints, 50);
+        EXPECT_EQ(row(Potential(model, 0.36L)), 0); // the curve starts at the top edge
+        const std::set<Pixel> green = PixelsOf(bitmap, DiagramColors::Curve);
+        for (const Pixel &p : green)
+            EXPECT_LT(p.first, column(radii.back())) << p.first << "," << p.second;
+
+        // Everything else is white background.
+        EXPECT_EQ(green.size() + blue.size() + PixelsOf(bitmap, DiagramColors::Dissociation).size() +
+                      PixelsOf(bitmap, DiagramColors::Background).size(),
+                  std::size_t(w) * h);
+        EXPECT_GT(PixelsOf(bitmap, DiagramColors::Background).size(), std::size_t(w) * h * 9 / 10);
+    }
+}
+
+TEST_F(DiagramTest, GridRowsStandATenthOfAnElectronVoltWhateverWasDrawnBefore)
+{
+    const int w = 700, h = 400;
+    Fill(bitmap, w, h, DiagramColors::Background);
+    SetH2(model);
+    model.B = 3; // a steeper, higher wall first
+    DrawDiagram(model, geometry, bitmap, w, h);
+    const Extended steepWall = Potential(model, 0.36L);
+    EXPECT_EQ(geometry.VMax, steepWall);
+    EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, steepWall));
+
+    SetH2(model); // then the lower H2 wall
+    DrawDiagram(model, geometry, bitmap, w, h);
+    const Extended wall = Potential(model, 0.36L);
+    ASSERT_LT(wall, steepWall);
+    EXPECT_EQ(geometry.VMax, wall);
+    EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, wall));
+}
+
+TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
+{
+    struct Case {
+        const char *name;
+        Extended R0, B, D;
+    };
+    const Case cases[] = {
+        {"B = 0", 0.7415L, 0, 4.7471L},
+        {"D = 0", 0.7415L, 1.944L, 0},
+        {"R0 = 0.36", 0.36L, 1.944L, 4.7471L},
+    };
+    const int w = 700, h = 400;
+    for (const Case &c : cases) {
+        model = MorseModel();
+        SetH2(model);
+        model.R0 = c.R0;
+        model.B = c.B;
+        model.D = c.D;
+        model.CurrentR = 9;
+        model.CurrentV = 9;
+        geometry = PlotGeometry();
+        geometry.ScaleY = 7;
+        geometry.OriginY = 123;
+        Fill(bitmap, w, h, qRgb(0, 0, 0));
+        try {
+            DrawDiagram(model, geometry, bitmap, w, h);
+            ADD_FAILURE() << c.name << " drew";
+        } catch (const EZeroDivide &error) {
+            EXPECT_EQ(error.Message(), "Floating point division by zero") << c.name;
+        }
+        EXPECT_EQ(geometry.RMax, 3.5L) << c.name;
+        EXPECT_EQ(model.CurrentR, 0.36L) << c.name;
+        EXPECT_EQ(model.CurrentV, 0) << c.name;
+        EXPECT_EQ(geometry.ScaleX, Extended(w) / 3.5L) << c.name;
+        EXPECT_EQ(geometry.ScaleY, 7) << c.name;
+        EXPECT_EQ(geometry.OriginY, 123) << c.name;
+        EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), std::size_t(w) * h) << c.name << ": drew something";
+    }
+}
+
+TEST_F(DiagramTest, AcceptStoresEachValueAsItIsRead)
+{
+    const QString good[4] = {"0.7415", "1.944", "4.7471", "0.504"};
+    for (int failing = 0; failing <= 4; ++failing) {
+        SCOPED_TRACE(failing);
+        model = MorseModel();
+        model.R0 = 1;
+        model.B = 2;
+        model.D = 3;
+        model.SetMass(0.7L);
+        QString texts[4] = {good[0], good[1], good[2], good[3]};
+        if (failing < 4)
+            texts[failing] = "abc";
+        try {
+            AcceptParameters(model, texts[0], texts[1], texts[2], texts[3]);
+            EXPECT_EQ(failing, 4);
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.Message(), "'abc' is not a valid floating point value");
+        }
+        EXPECT_EQ(model.R0, failing > 0 ? 0.7415L : 1);
+        EXPECT_EQ(model.B, failing > 1 ? 1.944L : 2);
+        EXPECT_EQ(model.D, failing > 2 ? 4.7471L : 3);
+        EXPECT_EQ(model.M, failing > 3 ? 0.504L : 0.7L);
+        EXPECT_NEAR(double(model.MassFactor), failing > 3 ? 241.15896 : 334.943, 1e-9);
+        EXPECT_EQ(model.StartShift, failing > 3 ? 0 : 0.005L);
+    }
+}
+
+TEST_F(DiagramTest, AcceptReadsTheLocaleDecimalSeparator)
+{
+    SetDecimalSeparator(u',');
+    try {
+        AcceptParameters(model, "0,7415", "1,944", "4,7471", "0.7");
+        ADD_FAILURE() << "a point was read under a comma locale";
+    } catch (const EConvertError &error) {
+        EXPECT_EQ(error.Message(), "'0.7' is not a valid floating point value");
+    }
+    EXPECT_EQ(model.D, 4.7471L);
+    EXPECT_EQ(model.M, 0);
+    AcceptParameters(model, "0,7415", "1,944", "4,7471", "0,7");
+    EXPECT_EQ(model.M, 0.7L);
+    EXPECT_EQ(model.StartShift, 0.005L);
+}
+
+} // namespace
