@@ -1,0 +1,131 @@
+#include "dialogs/aboutdlg.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+
+#include "platform/application.h"
+#include "platform/modalresult.h"
+#include "ui_aboutdlg.h"
+
+#ifndef MORSEVIB_INSTITUTION
+#define MORSEVIB_INSTITUTION "ГОСУДАРСТВЕННЫЙ УНИВЕРСИТЕТ"
+#endif
+#ifndef MORSEVIB_FACULTY
+#define MORSEVIB_FACULTY "ФИЗИЧЕСКИЙ ФАКУЛЬТЕТ"
+#endif
+#ifndef MORSEVIB_DEPARTMENT_LINE1
+#define MORSEVIB_DEPARTMENT_LINE1 "Кафедра"
+#endif
+#ifndef MORSEVIB_DEPARTMENT_LINE2
+#define MORSEVIB_DEPARTMENT_LINE2 "квантовой физики"
+#endif
+
+namespace {
+
+// The middle line on which the two upper lines, the group box and OK stand.
+constexpr int MiddleX = 281;
+
+QFont SansFont(int pixelHeight, bool bold = false)
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// A label that takes the width of its text, centred on the middle line.
+void CentreOnMiddle(QLabel &label)
+{
+    label.adjustSize();
+    label.move(MiddleX - label.width() / 2, label.y());
+}
+
+} // namespace
+
+TAboutDlg::TAboutDlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::AboutDlg>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    const QColor navy(0, 0, 128);
+    colours.setColor(QPalette::WindowText, navy);
+    colours.setColor(QPalette::ButtonText, navy);
+    colours.setColor(QPalette::Text, navy);
+    setPalette(colours);
+    setFont(SansFont(11));
+
+    ui->Label5->setFont(SansFont(12, true));
+    ui->Label6->setFont(SansFont(12, true));
+    ui->Label1->setFont(SansFont(12));
+    ui->Label3->setFont(SansFont(12));
+    ui->GroupBox1->setFont(SansFont(12));
+    ui->Label2->setFont(SansFont(15));
+    ui->OKBtn->setFont(SansFont(12));
+
+    ui->Label5->setText(QString::fromUtf8(MORSEVIB_INSTITUTION));
+    ui->Label6->setText(QString::fromUtf8(MORSEVIB_FACULTY));
+    ui->Label1->setText(QString::fromUtf8(MORSEVIB_DEPARTMENT_LINE1));
+    ui->Label3->setText(QString::fromUtf8(MORSEVIB_DEPARTMENT_LINE2));
+    CentreOnMiddle(*ui->Label5);
+    CentreOnMiddle(*ui->Label6);
+    // The department lines keep their width (a longer name is cut off) but get the height of a
+    // line of our font, which runs a pixel or two taller than the old one.
+    for (QLabel *line : {ui->Label1, ui->Label3})
+        line->resize(line->width(), std::max(line->height(), line->fontMetrics().height()));
+    ui->Label2->adjustSize();
+
+    // OK is the only control that takes the focus.
+    for (QWidget *child : findChildren<QWidget *>())
+        if (child != ui->OKBtn)
+            child->setFocusPolicy(Qt::NoFocus);
+    ui->OKBtn->setFocus();
+    connect(ui->OKBtn, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
+
+    CreateForm();
+}
+
+TAboutDlg::~TAboutDlg() = default;
+
+void TAboutDlg::CreateForm() { HideCaption(); }
+
+void TAboutDlg::HideCaption() { SetCaptionShown(false); }
+
+void TAboutDlg::ShowCaption() { SetCaptionShown(true); }
+
+bool TAboutDlg::HasCaption() const { return !windowFlags().testFlag(Qt::FramelessWindowHint); }
+
+void TAboutDlg::SetCaptionShown(bool shown)
+{
+    if (HasCaption() == shown)
+        return;
+    // Changing the frame re-creates the native window: it is hidden and may lose its place.
+    // The outer top-left corner stays; a dialog never placed yet is still centred when shown.
+    const bool visible = isVisible();
+    const bool placed = visible || testAttribute(Qt::WA_Moved);
+    const QPoint corner = pos();
+    setWindowFlag(Qt::FramelessWindowHint, !shown);
+    if (placed)
+        move(corner);
+    if (visible)
+        show();
+    update();
+}
+
+void TAboutDlg::reject() { done(mrCancel); }
+
+void TAboutDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        ui->OKBtn->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,148 @@
+#include "dialogs/questdlg.h"
+
+#include <QButtonGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include "dialogs/answerformulas.h"
+#include "dialogs/designscale.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/modalresult.h"
+#include "ui_questdlg.h"
+
+namespace {
+
+// The layout was made with an 8-point font at 120 pixels per inch.
+constexpr int DesignFontHeight = 14;
+
+template <class Control>
+Control *Find(const QWidget &form, const QString &name)
+{
+    Control *control = form.findChild<Control *>(name);
+    Q_ASSERT(control);
+    return control;
+}
+
+// Tabs with narrower margins, so that the ten question tabs stand in one row and none hides
+// behind scroll arrows.
+class CompactTabs : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 10;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+QString Numbered(const char *prefix, int question, int answer)
+{
+    return QStringLiteral("%1%2_%3").arg(QLatin1String(prefix)).arg(question).arg(answer);
+}
+
+} // namespace
+
+QString TQuestDlg::WrongAnswersText()
+{
+    return QStringLiteral("Вы неправильно ответили на некоторые контрольные вопросы. Вы не можете приступить к "
+                          "выполнению работы пока не ответите на все вопросы. Выучите теорию.");
+}
+
+TQuestDlg::TQuestDlg(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      ui(std::make_unique<Ui::QuestDlg>())
+{
+    ui->setupUi(this);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(ScaleDesign(DesignFontHeight));
+    setFont(font);
+    ScaleForm(*this, [](const QWidget &control) { return control.objectName().startsWith(QStringLiteral("Image")); });
+    setFixedSize(size());
+
+    for (int question = 1; question <= QuestionCount; ++question) {
+        auto *group = new QButtonGroup(this);
+        for (int answer = 0; answer < 4; ++answer)
+            group->addButton(Find<QRadioButton>(*this, Numbered("RadioGroup", question, answer)), answer);
+        groups[question - 1] = group;
+
+        auto *box = Find<QTextEdit>(*this, QStringLiteral("RichEdit%1").arg(question));
+        QPalette colours = box->palette();
+        colours.setColor(QPalette::Base, colours.color(QPalette::ToolTipBase));
+        colours.setColor(QPalette::Text, colours.color(QPalette::ToolTipText));
+        box->setPalette(colours);
+
+        if (!HasAnswerPictures(question))
+            continue;
+        for (int answer = 0; answer < 4; ++answer) {
+            auto *image = Find<QLabel>(*this, Numbered("Image", question, answer));
+            const QPixmap picture = AnswerPicture(question, answer);
+            image->setPixmap(picture);
+            image->resize(picture.size());
+            image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
+    }
+    auto *tabStyle = new CompactTabs;
+    tabStyle->setParent(ui->PageControl1->tabBar());
+    ui->PageControl1->tabBar()->setStyle(tabStyle);
+    ui->PageControl1->setCurrentIndex(0);
+
+    connect(ui->ReadyBtn, &QPushButton::clicked, this, Guarded([this] { ReadyBtnClick(); }));
+    connect(ui->HelpBtn, &QPushButton::clicked, this, Guarded([this] { HelpBtnClick(); }));
+    connect(ui->CancelBtn, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
+}
+
+TQuestDlg::~TQuestDlg() = default;
+
+int TQuestDlg::ItemIndex(int question) const { return groups.at(question - 1)->checkedId(); }
+
+void TQuestDlg::SetItemIndex(int question, int index) { groups.at(question - 1)->button(index)->setChecked(true); }
+
+void TQuestDlg::ReadyBtnClick()
+{
+    for (int question = 1; question <= QuestionCount; ++question) {
+        if (ItemIndex(question) != AnswerKey[question - 1]) {
+            // Neither how many nor which: the student is sent back to the theory.
+            ShowMessage(MessageKind::Information, WrongAnswersText());
+            setResult(mrNone);
+            return;
+        }
+    }
+    done(mrOk);
+}
+
+void TQuestDlg::HelpBtnClick() { TApplication::Instance().HelpCommand(HELP_CONTENTS, 0); }
+
+void TQuestDlg::FormClose() { TApplication::Instance().HelpCommand(HELP_QUIT, 0); }
+
+void TQuestDlg::done(int result)
+{
+    Guarded([this] { FormClose(); })();
+    QDialog::done(result);
+}
+
+void TQuestDlg::reject() { done(mrCancel); }
+
+void TQuestDlg::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        event->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()))
+            button->click();
+        event->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
