@@ -1,0 +1,195 @@
+#pragma once
+// TDragImage: a picture view that shows its own 16-colour bitmap magnified or reduced, and
+// lets the user move the visible part with scroll bars, the keyboard and by dragging.
+//
+// The view owns its picture; other code draws on the picture's canvas or resizes it, and the
+// view invalidates itself when the picture reports the change. Painting goes through a back
+// buffer into which only the needed picture pixels are stretched; after a scroll the pixels
+// already on screen are moved and only the uncovered strip is stretched and painted anew.
+//
+// Window-system terms used below: the "client area" is the widget minus its border and its
+// scroll bars; "invalidate" is update(), "paint now" is repaint(); a "scroll message" is what
+// the scroll bars send, one of the SB_* codes.
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+
+#include "controls/paintplan.h"
+#include "controls/scrolloptions.h"
+#include "platform/bitmap.h"
+#include "platform/extended.h"
+
+class QScrollBar;
+
+enum TBorderStyle { bsNone, bsSingle };
+enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+class TDragImage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum ScrollBarId { SB_HORZ = 0, SB_VERT = 1 };
+    enum ScrollCode {
+        SB_LINEUP = 0,
+        SB_LINEDOWN = 1,
+        SB_PAGEUP = 2,
+        SB_PAGEDOWN = 3,
+        SB_THUMBPOSITION = 4,
+        SB_THUMBTRACK = 5,
+        SB_TOP = 6,
+        SB_BOTTOM = 7,
+        SB_ENDSCROLL = 8,
+    };
+
+    explicit TDragImage(QWidget *parent = nullptr);
+    ~TDragImage() override;
+
+    bool AutoUpdate() const { return FAutoUpdate; }
+    void SetAutoUpdate(bool value) { FAutoUpdate = value; }
+
+    // The view's own picture; SetBitmap copies another picture into it.
+    TBitmap &Bitmap() { return FBitmap; }
+    const TBitmap &Bitmap() const { return FBitmap; }
+    void SetBitmap(const TBitmap &value) { FBitmap.Assign(value); }
+
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+
+    // The view's own step objects; assigning another object to them copies its three values.
+    TScrollOptions &HorzScroll() { return FHorzScroll; }
+    TScrollOptions &VertScroll() { return FVertScroll; }
+    void SetHorzScroll(const TScrollOptions &value) { FHorzScroll = value; }
+    void SetVertScroll(const TScrollOptions &value) { FVertScroll = value; }
+
+    TMouseMode MouseMode() const { return FMouseMode; }
+    void SetMouseMode(TMouseMode value);
+
+    // Screen pixels per picture pixel, kept within 0.1 .. 40.
+    Extended Scale() const { return FScale; }
+    void SetScale(Extended value);
+
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle value);
+
+    // A single border is a sunken 3-D edge (2 px) with Ctl3D, a plain black line without it.
+    bool Ctl3D() const { return FCtl3D; }
+    void SetCtl3D(bool value);
+
+    // The background where the scaled picture ends (the palette's window colour).
+    QColor Color() const;
+    void SetColor(const QColor &value);
+
+    // Tab stop: the view takes the focus by Tab, and on clicks and scroll messages.
+    bool TabStop() const;
+    void SetTabStop(bool value);
+
+    // Client area in widget coordinates, and its size.
+    QRect ClientRect() const;
+    int ClientWidth() const { return ClientRect().width(); }
+    int ClientHeight() const { return ClientRect().height(); }
+
+    // Events raised after the view's own handling; mouse positions are client coordinates.
+    std::function<void(int &key, Qt::KeyboardModifiers shift)> OnKeyDown;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseDown;
+    std::function<void(Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
+    std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
+
+    // Scroll messages of the horizontal and the vertical bar. Code and position are read as
+    // signed 16-bit values, as they travel in the message.
+    void WMHScroll(int code, int pos) { ScrollMessage(SB_HORZ, code, pos); }
+    void WMVScroll(int code, int pos) { ScrollMessage(SB_VERT, code, pos); }
+
+    // Whether the view keeps a navigation key (virtual-key code) for itself instead of letting
+    // it move the focus or trigger a shortcut: the four arrows.
+    static bool WantSpecialKey(int key);
+
+    // State that the view's behaviour is made of, for whoever needs to look at it.
+    const TScrollRange &HorzRange() const { return FHorzRange; }
+    const TScrollRange &VertRange() const { return FVertRange; }
+    bool Scrolled() const { return FScrolled; }
+    bool Dragging() const { return FDragging; }
+    QPoint DragPoint() const { return FDragPoint; }
+    bool ErasePending() const { return FErasePending; }
+    const QImage &BackBuffer() const { return FBufferBitmap; }
+    int RebuildCount() const { return FRebuildCount; }
+    QScrollBar *HorzScrollBar() const { return FHorzBar; }
+    QScrollBar *VertScrollBar() const { return FVertBar; }
+
+    struct TPaintRecord {
+        QRect rect;       // the paint rectangle, client coordinates
+        bool partial = false;
+        TPaintPlan plan;  // what was stretched and copied
+    };
+    // The last paint that drew the picture.
+    const TPaintRecord &LastPaint() const { return FLastPaint; }
+
+protected:
+    virtual void KeyDown(int &key, Qt::KeyboardModifiers shift);
+    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    enum { SIF_RANGE = 1, SIF_POS = 4 };
+
+    void BitmapChanged();
+    void UpdateScrollRanges();
+    void UpdateScrollBar(int bar, int mask, int min, int max, int pos);
+    void RebuildBuffer(bool recreate);
+    void ScrollTo(int bar, long long pos, TScrollRange &range);
+    void ScrollMessage(int bar, int code, int pos);
+    void ScrollClient(int dx, int dy);
+    void TakeFocusIfAllowed();
+    void ClientSizeChanged();
+    void Invalidate(bool erase);
+    void RecreateWnd();
+
+    bool BarAllowed(int bar) const;
+    void ShowBar(int bar, bool show);
+    void LayoutBars();
+    int BorderWidth() const;
+    void BarAction(int bar, int action);
+    void BarReleased(int bar);
+    void PaintFrame(class QPainter &painter);
+    QPoint ToClient(const QPointF &widgetPos) const;
+
+    QImage FBufferBitmap;  // the back buffer, client + 2 x Ceil(Scale) on each axis
+    QPoint FDragPoint;
+    bool FScrolled = false; // the content has just been scrolled: the next paint draws only its rectangle
+    bool FDragging = false;
+    TScrollRange FHorzRange;
+    TScrollRange FVertRange;
+    int FOldWidth = 0;
+    int FOldHeight = 0;
+    bool FAutoUpdate = true;
+    TBitmap FBitmap;
+    TBorderStyle FBorderStyle = bsSingle;
+    TScrollOptions FHorzScroll;
+    TScrollOptions FVertScroll;
+    TMouseMode FMouseMode = mmDrag;
+    Extended FScale = 1.0L;
+    TScrollStyle FScrollBars = ssBoth;
+    bool FCtl3D = true;
+
+    QScrollBar *FHorzBar = nullptr;
+    QScrollBar *FVertBar = nullptr;
+    bool FHorzBarShown = false;
+    bool FVertBarShown = false;
+    bool FErasePending = false;
+    int FRebuildCount = 0;
+    TPaintRecord FLastPaint;
+};
