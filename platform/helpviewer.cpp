@@ -1,6 +1,87 @@
 #include "platform/helpviewer.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTextBrowser>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/messagebox.h"
+
+namespace {
+const QString contentsPage = QStringLiteral("index.html");
+const QString dataSubfolder = QStringLiteral("morsevib");
+
+QToolButton *NavigationButton(QStyle::StandardPixmap icon, const QString &text, const QString &tip,
+                              QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    return button;
+}
+
+// The window: back, forward and contents buttons over a text browser that follows the links
+// between the pages of the book.
+QWidget *CreateHelpWindow(QWidget *owner, const QUrl &contents)
+{
+    auto *window = new QWidget(owner, Qt::Window);
+    window->setWindowTitle(QStringLiteral("Справка — Колебательные состояния двухатомной молекулы"));
+    // The help window never keeps the program running on its own.
+    window->setAttribute(Qt::WA_QuitOnClose, false);
+
+    auto *browser = new QTextBrowser(window);
+    browser->setOpenLinks(true);
+    browser->setOpenExternalLinks(false);
+    browser->setSearchPaths({QFileInfo(contents.toLocalFile()).absolutePath()});
+
+    auto *back = NavigationButton(QStyle::SP_ArrowBack, QStringLiteral("Назад"),
+                                  QStringLiteral("Предыдущая страница (Alt+Влево)"), window);
+    auto *forward = NavigationButton(QStyle::SP_ArrowForward, QStringLiteral("Вперёд"),
+                                     QStringLiteral("Следующая страница (Alt+Вправо)"), window);
+    auto *home = NavigationButton(QStyle::SP_DirHomeIcon, QStringLiteral("Содержание"),
+                                  QStringLiteral("Страница содержания справки"), window);
+    back->setObjectName(QStringLiteral("helpBack"));
+    forward->setObjectName(QStringLiteral("helpForward"));
+    home->setObjectName(QStringLiteral("helpHome"));
+    back->setShortcut(QKeySequence::Back);
+    forward->setShortcut(QKeySequence::Forward);
+    back->setEnabled(false);
+    forward->setEnabled(false);
+    QObject::connect(back, &QToolButton::clicked, browser, &QTextBrowser::backward);
+    QObject::connect(forward, &QToolButton::clicked, browser, &QTextBrowser::forward);
+    QObject::connect(home, &QToolButton::clicked, browser, &QTextBrowser::home);
+    QObject::connect(browser, &QTextBrowser::backwardAvailable, back, &QWidget::setEnabled);
+    QObject::connect(browser, &QTextBrowser::forwardAvailable, forward, &QWidget::setEnabled);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(back);
+    buttons->addWidget(forward);
+    buttons->addWidget(home);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(buttons);
+    layout->addWidget(browser);
+
+    browser->setSource(contents);
+
+    QSize size(780, 600);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    window->resize(size);
+    return window;
+}
+} // namespace
 
 HelpViewer &HelpViewer::Instance()
 {
@@ -8,15 +89,71 @@ HelpViewer &HelpViewer::Instance()
     return viewer;
 }
 
+QString HelpViewer::BookFolderName(const QString &helpFile)
+{
+    return QFileInfo(helpFile).completeBaseName() + QStringLiteral("-help");
+}
+
+QStringList HelpViewer::SearchFolders(const QString &programFolder)
+{
+    QStringList folders{QDir::cleanPath(programFolder)};
+#ifdef MORSEVIB_DATA_DIR
+    folders << QDir::cleanPath(QStringLiteral(MORSEVIB_DATA_DIR));
+#endif
+    // An installation moved to another prefix keeps bin/ and share/ side by side.
+    folders << QDir::cleanPath(programFolder + QStringLiteral("/../share/") + dataSubfolder);
+    for (const QString &data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << QDir::cleanPath(data + u'/' + dataSubfolder);
+    folders.removeDuplicates();
+    return folders;
+}
+
+QString HelpViewer::FindContents(const QString &helpFile, const QStringList &searchFolders)
+{
+    if (helpFile.isEmpty())
+        return {};
+    const QFileInfo file(helpFile);
+    // A name with a folder means that folder and no other, as a bare name means the search.
+    const bool bare = !helpFile.contains(u'/') && !helpFile.contains(QDir::separator());
+    const QStringList folders = bare ? searchFolders : QStringList{file.absolutePath()};
+    const QString book = BookFolderName(helpFile);
+    for (const QString &folder : folders) {
+        const QFileInfo page(folder + u'/' + book + u'/' + contentsPage);
+        if (page.isFile())
+            return page.absoluteFilePath();
+    }
+    return {};
+}
+
+QWidget *HelpViewer::Window() const
+{
+    return window && window->isVisible() ? window.data() : nullptr;
+}
+
 void HelpViewer::ShowContents(const QString &helpFile)
 {
-    if (!window) {
-        auto *browser = new QTextBrowser;
-        browser->setAttribute(Qt::WA_DeleteOnClose);
-        browser->setWindowTitle(QStringLiteral("Справка"));
-        browser->setHtml(QStringLiteral("<h2>Справка</h2><p>Справочник (%1) готовится.</p>").arg(helpFile));
-        browser->resize(640, 480);
-        window = browser;
+    const QString contents =
+        FindContents(helpFile, SearchFolders(QCoreApplication::applicationDirPath()));
+    if (contents.isEmpty()) {
+        ShowMessage(MessageKind::Error,
+                    QStringLiteral("Файл справки %1 не найден: папки справочника %2 нет ни рядом с "
+                                   "программой, ни в папке её данных.")
+                        .arg(helpFile, BookFolderName(helpFile)));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(contents);
+
+    // While a modal dialog runs (the control questions), a window of its own is the only one the
+    // user can reach besides the dialog, so the help window is made that dialog's own window.
+    QWidget *owner = QApplication::activeModalWidget();
+    if (window && window->parentWidget() != owner)
+        delete window.data();
+    auto *browser = window ? window->findChild<QTextBrowser *>() : nullptr;
+    if (!window || !browser || browser->searchPaths() != QStringList{QFileInfo(contents).absolutePath()}) {
+        delete window.data();
+        window = CreateHelpWindow(owner, url);
+    } else {
+        browser->setSource(url);
     }
     window->show();
     window->raise();
@@ -25,6 +162,6 @@ void HelpViewer::ShowContents(const QString &helpFile)
 
 void HelpViewer::Quit()
 {
-    if (window)
-        window->close();
+    // Deleted at once: a window left for later deletion would outlive the program's last event loop.
+    delete window.data();
 }

@@ -1,20 +1,36 @@
 #pragma once
 // The help window: a text browser over the program's help book, opened at its contents page.
+//
+// The application names its help file as a bare file name ("morsevib.hlp"). The book itself is a
+// folder of HTML pages named after the file's base name with "-help" appended ("morsevib-help"),
+// whose contents page is index.html. A bare name is looked for beside the executable, then in the
+// installed data folder (<prefix>/share/morsevib, also found as ../share/morsevib from the
+// executable's folder), then in the system's data folders; a name with a folder is looked for in
+// that folder only.
 #include <QPointer>
 #include <QString>
-
+#include <QStringList>
 #include <QWidget>
 
 class HelpViewer {
 public:
     static HelpViewer &Instance();
 
-    // Opens (or raises) the help window at the contents of the book named by helpFile.
+    // Opens (or raises) the help window at the contents of the book named by helpFile. When the
+    // book cannot be found, an error box names the help file and nothing else happens.
     void ShowContents(const QString &helpFile);
     // Closes the help window if the program opened one.
     void Quit();
     // The open help window, or null.
-    QWidget *Window() const { return window; }
+    QWidget *Window() const;
+
+    // "morsevib.hlp" -> "morsevib-help".
+    static QString BookFolderName(const QString &helpFile);
+    // The folders where a bare help-file name is looked for, in order, for a program that lives
+    // in programFolder.
+    static QStringList SearchFolders(const QString &programFolder);
+    // The contents page of the book that helpFile names, or an empty string when there is none.
+    static QString FindContents(const QString &helpFile, const QStringList &searchFolders);
 
 private:
     QPointer<QWidget> window;
