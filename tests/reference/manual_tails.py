@@ -7,8 +7,8 @@ Integrates psi'' = 478.49*M*(V(r) - E)*psi with the semi-implicit Euler recurren
 and the start slope 10^(1.27*(log10(E + 0.001) + 1.007)^2 - 8.25), while r < R0 -
 ln(1 - (E/D)^2)/B + E/D + 0.5 and |psi| < 2.
 
-Run:  /usr/bin/python3 tests/reference/manual_tails.py [E ...]
-Prints one C++ table row per energy: {"E", tail, steps, radius where the run stopped}.  With --scan LO HI N it prints the
+Run:  /usr/bin/python3 tests/reference/manual_tails.py [E[@h] ...]      (h defaults to 0.0001)
+Prints one C++ table row per energy: {"E", "h", tail, steps, radius where the run stopped}.  With --scan LO HI N it prints the
 tail over a grid of energies instead, to look for levels (|tail| < 0.05).
 """
 import sys
@@ -56,10 +56,12 @@ def main(argv):
             psi, steps, _ = tail(text)
             print(text, np.format_float_scientific(psi, precision=9), steps)
         return
-    for text in argv:
-        psi, steps, r = tail(text)
-        print('    {"%s", %sL, %d, %sL},' % (text, np.format_float_scientific(psi, precision=14), steps,
-                                          np.format_float_positional(r, precision=16, unique=False)))
+    for arg in argv:
+        text, _, step = arg.partition("@")
+        step = step or "0.0001"
+        psi, steps, r = tail(text, L(step))
+        print('    {"%s", "%s", %sL, %d, %sL},' % (text, step, np.format_float_scientific(psi, precision=14),
+                                                steps, np.format_float_positional(r, precision=16, unique=False)))
 
 
 if __name__ == "__main__":
