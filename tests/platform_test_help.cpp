@@ -1,0 +1,334 @@
+// The help window over the help book, the lookup of the book, the book's own links, and the
+// pictures of the icon and the menu glyph.
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "platform/helpviewer.h"
+#include "platform/messagebox.h"
+
+namespace {
+
+QString SourceDir() { return QString::fromLocal8Bit(qgetenv("MORSEVIB_SOURCE_DIR")); }
+QString BookSource() { return SourceDir() + QStringLiteral("/resources/help"); }
+
+bool CopyFolder(const QString &from, const QString &to)
+{
+    if (!QDir().mkpath(to))
+        return false;
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::Files))
+        if (!QFile::copy(entry.absoluteFilePath(), to + u'/' + entry.fileName()))
+            return false;
+    return true;
+}
+
+bool WriteFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// The links of a page, as the text browser sees them.
+QStringList Links(const QTextDocument &document)
+{
+    QStringList links;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isAnchor() && !format.anchorHref().isEmpty())
+                links << format.anchorHref();
+        }
+    links.removeDuplicates();
+    return links;
+}
+
+int AnchorPosition(const QTextDocument &document, const QString &href)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().anchorHref() == href)
+                return it.fragment().position();
+    return -1;
+}
+
+QString ReadUtf8(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QTextBrowser *Browser() { return HelpViewer::Instance().Window()->findChild<QTextBrowser *>(); }
+
+// A temporary folder with the real book under the name the help file asks for.
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(CopyFolder(BookSource(), folder.filePath(QStringLiteral("morsevib-help"))));
+        helpFile = folder.filePath(QStringLiteral("morsevib.hlp"));
+        previous = SetMessagePresenter([this](const MessageBoxRequest &request) { boxes.push_back(request); });
+    }
+    void TearDown() override
+    {
+        HelpViewer::Instance().Quit();
+        SetMessagePresenter(previous);
+    }
+
+    QTemporaryDir folder;
+    QString helpFile;
+    std::vector<MessageBoxRequest> boxes;
+    MessagePresenter previous;
+};
+
+TEST_F(HelpWindowTest, OpensAtTheContentsAndQuitClosesIt)
+{
+    HelpViewer::Instance().ShowContents(helpFile);
+    EXPECT_TRUE(boxes.empty());
+    QPointer<QWidget> window = HelpViewer::Instance().Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->windowTitle().startsWith(QStringLiteral("Справка")));
+    QTextBrowser *browser = Browser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(QFileInfo(browser->source().toLocalFile()).fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Содержание"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Колебательные состояния двухатомной молекулы")));
+
+    // A second contents command raises the same window and brings it back to the contents.
+    browser->setSource(browser->source().resolved(QUrl(QStringLiteral("morse.html"))));
+    ASSERT_EQ(browser->documentTitle(), QStringLiteral("Потенциал Морза"));
+    HelpViewer::Instance().ShowContents(helpFile);
+    EXPECT_EQ(HelpViewer::Instance().Window(), window.data());
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Содержание"));
+
+    HelpViewer::Instance().Quit();
+    EXPECT_EQ(HelpViewer::Instance().Window(), nullptr);
+    EXPECT_TRUE(window.isNull());
+    HelpViewer::Instance().Quit(); // nothing open: nothing happens
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(HelpWindowTest, LinksFromTheContentsLeadToTheTheoryAndBackForwardAndHomeWork)
+{
+    HelpViewer::Instance().ShowContents(helpFile);
+    ASSERT_NE(HelpViewer::Instance().Window(), nullptr);
+    QTextBrowser *browser = Browser();
+    auto *back = HelpViewer::Instance().Window()->findChild<QToolButton *>(QStringLiteral("helpBack"));
+    auto *forward = HelpViewer::Instance().Window()->findChild<QToolButton *>(QStringLiteral("helpForward"));
+    auto *home = HelpViewer::Instance().Window()->findChild<QToolButton *>(QStringLiteral("helpHome"));
+    ASSERT_TRUE(back && forward && home);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_FALSE(forward->isEnabled());
+
+    const QStringList links = Links(*browser->document());
+    ASSERT_TRUE(links.contains(QStringLiteral("energy.html"))) << links.join(u' ').toStdString();
+    // A click on the link, as the student makes it.
+    QTextCursor link(browser->document());
+    link.setPosition(AnchorPosition(*browser->document(), QStringLiteral("energy.html")) + 1);
+    QTest::mouseClick(browser->viewport(), Qt::LeftButton, {}, browser->cursorRect(link).center());
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Энергия молекулы"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("Энергия диссоциации")));
+    EXPECT_TRUE(back->isEnabled());
+
+    QTest::mouseClick(back, Qt::LeftButton);
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Содержание"));
+    EXPECT_TRUE(forward->isEnabled());
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Энергия молекулы"));
+    QTest::mouseClick(home, Qt::LeftButton);
+    EXPECT_EQ(browser->documentTitle(), QStringLiteral("Содержание"));
+}
+
+// The help opened from the control questions must be usable while that modal dialog runs.
+TEST_F(HelpWindowTest, OpenedUnderAModalDialogItIsNotBlocked)
+{
+    struct BlockWatch : QObject {
+        QSet<QObject *> blocked;
+        bool Blocked(QWidget *widget) const
+        {
+            return blocked.contains(widget) || blocked.contains(widget->windowHandle());
+        }
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowBlocked)
+                blocked.insert(object);
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    QWidget stranger; // an ordinary window shown now is blocked: the watch can see blocking
+    stranger.show();
+    HelpViewer::Instance().ShowContents(helpFile);
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&watch);
+
+    ASSERT_NE(HelpViewer::Instance().Window(), nullptr);
+    EXPECT_TRUE(watch.Blocked(&stranger));
+    EXPECT_FALSE(watch.Blocked(HelpViewer::Instance().Window()));
+    HelpViewer::Instance().Quit();
+    dialog.hide();
+}
+
+TEST_F(HelpWindowTest, MissingBookGivesOneErrorBoxNamingTheFileAndNoWindow)
+{
+    const struct {
+        const char *name;
+        QString book;      // folder created beside the help file
+        bool contentsPage; // whether it holds index.html
+    } cases[] = {
+        {"no book at all", QString(), false},
+        {"a book of another help file", QStringLiteral("other-help"), true},
+        {"a book folder without its contents page", QStringLiteral("morsevib-help"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir empty;
+        ASSERT_TRUE(empty.isValid());
+        if (!c.book.isEmpty()) {
+            const QString page = c.contentsPage ? QStringLiteral("/index.html") : QStringLiteral("/energy.html");
+            ASSERT_TRUE(WriteFile(empty.path() + u'/' + c.book + page, "<html><title>x</title></html>"));
+        }
+        boxes.clear();
+        HelpViewer::Instance().ShowContents(empty.filePath(QStringLiteral("morsevib.hlp")));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].kind, MessageKind::Error);
+        EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("morsevib.hlp"))) << boxes[0].text.toStdString();
+        EXPECT_EQ(HelpViewer::Instance().Window(), nullptr);
+    }
+}
+
+// The book on its own: every page has a title, every link leads to a page (and anchor) that
+// exists, and every page can be reached from the contents.
+TEST(HelpBook, LinksResolveAndEveryPageIsReachableFromTheContents)
+{
+    const QDir book(BookSource());
+    const QStringList pages = book.entryList({QStringLiteral("*.html")}, QDir::Files);
+    ASSERT_TRUE(pages.contains(QStringLiteral("index.html")));
+
+    QSet<QString> reached{QStringLiteral("index.html")};
+    QStringList queue{QStringLiteral("index.html")};
+    while (!queue.isEmpty()) {
+        const QString page = queue.takeFirst();
+        QTextDocument document;
+        document.setHtml(ReadUtf8(book.filePath(page)));
+        EXPECT_FALSE(document.metaInformation(QTextDocument::DocumentTitle).isEmpty()) << page.toStdString();
+        for (const QString &link : Links(document)) {
+            const QUrl url(link);
+            ASSERT_TRUE(url.isRelative()) << page.toStdString() << ": " << link.toStdString();
+            const QString target = url.path().isEmpty() ? page : url.path();
+            ASSERT_TRUE(pages.contains(target)) << page.toStdString() << ": " << link.toStdString();
+            if (url.hasFragment()) {
+                EXPECT_TRUE(ReadUtf8(book.filePath(target)).contains(QStringLiteral("name=\"%1\"").arg(url.fragment())))
+                    << page.toStdString() << ": " << link.toStdString();
+            }
+            if (!reached.contains(target)) {
+                reached.insert(target);
+                queue << target;
+            }
+        }
+    }
+    for (const QString &page : pages)
+        EXPECT_TRUE(reached.contains(page)) << page.toStdString() << " cannot be reached from the contents";
+}
+
+// Each control question must be answerable from the book: the right answers stand in it.
+TEST(HelpBook, HoldsTheTheoryTheControlQuestionsAsk)
+{
+    QString text;
+    for (const QString &page : QDir(BookSource()).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QTextDocument document;
+        document.setHtml(ReadUtf8(BookSource() + u'/' + page));
+        text += document.toPlainText() + u'\n';
+    }
+    const char *facts[] = {
+        "1 – 10",                                      // electronic energy, eV
+        "10−2 – 10−1",                                 // vibrational
+        "10−5 – 10−3",                                 // rotational
+        "минимальная энергия, которую нужно затратить, чтобы разорвать",
+        "параболическая",
+        "M = M1M2 / (M1 + M2)",
+        "ν = (1/2π) · √k/M",
+        "En = hν(n + ½)",
+        "U(q) = De(1 − e−βq)2",
+        "En = hν(n + ½) − xehν(n + ½)2",
+    };
+    for (const char *fact : facts)
+        EXPECT_TRUE(text.contains(QString::fromUtf8(fact))) << fact;
+}
+
+TEST(HelpLookup, BareNameIsFoundBesideTheProgramThenInTheInstalledDataFolder)
+{
+    EXPECT_EQ(HelpViewer::BookFolderName(QStringLiteral("morsevib.hlp")), QStringLiteral("morsevib-help"));
+    EXPECT_EQ(HelpViewer::BookFolderName(QStringLiteral("/a/b/Other.HLP")), QStringLiteral("Other-help"));
+
+    QTemporaryDir prefix;
+    ASSERT_TRUE(prefix.isValid());
+    const QString bin = prefix.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QStringList folders = HelpViewer::SearchFolders(bin);
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_EQ(folders.first(), bin);
+
+    EXPECT_TRUE(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), {bin}).isEmpty());
+    // The installed layout: <prefix>/bin/morsevib and <prefix>/share/morsevib/morsevib-help.
+    const QString installed = prefix.filePath(QStringLiteral("share/morsevib/morsevib-help/index.html"));
+    ASSERT_TRUE(WriteFile(installed, "<html></html>"));
+    EXPECT_EQ(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), folders), QFileInfo(installed).absoluteFilePath());
+    // A book beside the program comes first.
+    const QString beside = bin + QStringLiteral("/morsevib-help/index.html");
+    ASSERT_TRUE(WriteFile(beside, "<html></html>"));
+    EXPECT_EQ(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), folders), QFileInfo(beside).absoluteFilePath());
+    // A name with a folder is looked for there and nowhere else.
+    QTemporaryDir elsewhere;
+    EXPECT_TRUE(HelpViewer::FindContents(elsewhere.filePath(QStringLiteral("morsevib.hlp")), folders).isEmpty());
+}
+
+TEST(Icons, PicturesHaveTheirSizeSixteenColoursAndATransparentGround)
+{
+    const struct {
+        const char *file;
+        int size;
+    } icons[] = {{"morsevib.xpm", 32}, {"helpbook.xpm", 16}};
+    const QSet<QRgb> vga16{0xff000000, 0xff800000, 0xff008000, 0xff808000, 0xff000080, 0xff800080,
+                           0xff008080, 0xffc0c0c0, 0xff808080, 0xffff0000, 0xff00ff00, 0xffffff00,
+                           0xff0000ff, 0xffff00ff, 0xff00ffff, 0xffffffff};
+    for (const auto &icon : icons) {
+        SCOPED_TRACE(icon.file);
+        const QImage image(SourceDir() + QStringLiteral("/resources/icons/") + QString::fromUtf8(icon.file));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(icon.size, icon.size));
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(qAlpha(argb.pixel(0, icon.size - 1)), 0); // a corner shows the ground
+        int opaque = 0;
+        for (int y = 0; y < argb.height(); ++y)
+            for (int x = 0; x < argb.width(); ++x) {
+                const QRgb pixel = argb.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                ++opaque;
+                EXPECT_TRUE(vga16.contains(pixel)) << x << ',' << y << " #" << std::hex << pixel;
+            }
+        EXPECT_GT(opaque, icon.size * icon.size / 4);
+    }
+}
+
+} // namespace
