@@ -1,0 +1,114 @@
+#include "cli/options.h"
+
+#include <map>
+
+#include "platform/errors.h"
+#include "platform/numtext.h"
+
+namespace {
+constexpr int kLargestSide = 30000; // pixels; larger pictures are a typing error
+
+bool ParseSize(const QString &text, int &width, int &height)
+{
+    const QStringList parts = text.split(u'x');
+    if (parts.size() != 2)
+        return false;
+    bool okW = false, okH = false;
+    width = parts[0].toInt(&okW);
+    height = parts[1].toInt(&okH);
+    return okW && okH && width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
+}
+
+bool IsNumber(const QString &text)
+{
+    try {
+        StrToFloat(text);
+        return true;
+    } catch (const EConvertError &) {
+        return false;
+    }
+}
+} // namespace
+
+QString LevelsUsage()
+{
+    return QStringLiteral(
+        "usage: morsevib-levels [--R0 X] [--B X] [--D X] [--M X] [--E1 X] [--E2 X] [--step X] [--h X]\n"
+        "                       [--square] [--png FILE [--size WxH]]\n"
+        "       morsevib-levels --check E [--h X] [--R0 X] [--B X] [--D X] [--M X]\n"
+        "                       [--square] [--png FILE [--size WxH]]\n"
+        "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
+        "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
+        "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
+        "--png writes the diagram as the main window shows it for a client area of WxH (463x445).\n");
+}
+
+std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error)
+{
+    LevelsOptions options;
+    const std::map<QString, QString *> numbers = {
+        {"--R0", &options.R0}, {"--B", &options.B},       {"--D", &options.D},        {"--M", &options.M},
+        {"--E1", &options.E1}, {"--E2", &options.E2},     {"--step", &options.Step}, {"--h", &options.SpaceStep},
+    };
+    bool searchOnly = false; // --E1, --E2 or --step given
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString name = arguments[i];
+        std::optional<QString> value;
+        if (const qsizetype equals = name.indexOf(u'='); name.startsWith(u'-') && equals > 0) {
+            value = name.mid(equals + 1);
+            name = name.left(equals);
+        }
+        if (name == "--help" || name == "-h") {
+            options.Help = true;
+            return options;
+        }
+        if (name == "--square") {
+            if (value) {
+                error = "--square takes no value";
+                return std::nullopt;
+            }
+            options.Square = true;
+            continue;
+        }
+        const bool known = numbers.count(name) || name == "--check" || name == "--png" || name == "--size";
+        if (!known) {
+            error = "unknown option '" + name + "'";
+            return std::nullopt;
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (name == "--png") {
+            if (value->isEmpty()) {
+                error = "--png needs a file name";
+                return std::nullopt;
+            }
+            options.Png = *value;
+        } else if (name == "--size") {
+            if (!ParseSize(*value, options.Width, options.Height)) {
+                error = "--size wants WxH with whole numbers from 1 to " + QString::number(kLargestSide) + ", not '" +
+                        *value + "'";
+                return std::nullopt;
+            }
+        } else {
+            if (!IsNumber(*value)) {
+                error = name + " wants a number, not '" + *value + "'";
+                return std::nullopt;
+            }
+            if (name == "--check")
+                options.Check = *value;
+            else
+                *numbers.at(name) = *value;
+            searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";
+        }
+    }
+    if (options.Check && searchOnly) {
+        error = "--E1, --E2 and --step belong to the search, not to --check";
+        return std::nullopt;
+    }
+    return options;
+}
