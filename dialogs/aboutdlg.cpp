@@ -25,6 +25,12 @@
 
 namespace {
 
+// With its title bar: a fixed dialog frame, the system menu and the close box, nothing else.
+// (Qt drops the frameless hint while these caption hints are set, so they go with it.)
+constexpr Qt::WindowFlags CaptionedFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags BareFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::FramelessWindowHint;
+
 // The middle line on which the two upper lines, the group box and OK stand.
 constexpr int MiddleX = 281;
 
@@ -46,8 +52,7 @@ void CentreOnMiddle(QLabel &label)
 } // namespace
 
 TAboutDlg::TAboutDlg(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, CaptionedFlags),
       ui(std::make_unique<Ui::AboutDlg>())
 {
     ui->setupUi(this);
@@ -111,7 +116,7 @@ void TAboutDlg::SetCaptionShown(bool shown)
     const bool visible = isVisible();
     const bool placed = visible || testAttribute(Qt::WA_Moved);
     const QPoint corner = pos();
-    setWindowFlag(Qt::FramelessWindowHint, !shown);
+    setWindowFlags(shown ? CaptionedFlags : BareFlags);
     if (placed)
         move(corner);
     if (visible)

@@ -1,0 +1,496 @@
+// The title screen and the control-questions test: answers, keys, closing, help, the start-up gate.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+#include "dialogs/aboutdlg.h"
+#include "dialogs/questdlg.h"
+#include "dialogs/startupgate.h"
+#include "platform/application.h"
+#include "platform/helpviewer.h"
+#include "platform/messagebox.h"
+#include "platform/modalresult.h"
+
+namespace {
+
+const QString WrongText = QStringLiteral(
+    "Вы неправильно ответили на некоторые контрольные вопросы. Вы не можете приступить к выполнению работы пока "
+    "не ответите на все вопросы. Выучите теорию.");
+
+// The right answers: в б в б в г а в б г.
+const std::vector<int> RightAnswers{2, 1, 2, 1, 2, 3, 0, 2, 1, 3};
+
+// Records message boxes instead of showing them.
+class MessageRecorder {
+public:
+    MessageRecorder()
+    {
+        previous = SetMessagePresenter([this](const MessageBoxRequest &request) { shown.push_back(request); });
+    }
+    ~MessageRecorder() { SetMessagePresenter(previous); }
+    std::vector<MessageBoxRequest> shown;
+
+private:
+    MessagePresenter previous;
+};
+
+// Runs `inside` from within the dialog's modal loop and returns what exec() returned. A dialog that
+// `inside` left open is ended with an out-of-range result after `stillOpen` has been noted.
+struct ModalRun {
+    int result = -1;
+    bool stillOpen = false;
+};
+ModalRun ExecWith(QDialog &dialog, const std::function<void()> &inside)
+{
+    ModalRun run;
+    QTimer::singleShot(0, &dialog, [&] {
+        inside();
+        run.stillOpen = dialog.isVisible();
+        if (run.stillOpen)
+            dialog.done(99);
+    });
+    run.result = dialog.exec();
+    return run;
+}
+
+template <class Control>
+Control *Child(const QWidget &form, const QString &name)
+{
+    Control *control = form.findChild<Control *>(name);
+    EXPECT_NE(control, nullptr) << name.toStdString();
+    return control;
+}
+
+bool HelpOpen()
+{
+    QWidget *window = HelpViewer::Instance().Window();
+    return window && window->isVisible();
+}
+
+class QuestDlgTest : public ::testing::Test {
+protected:
+    void SetAnswers(const std::vector<int> &answers)
+    {
+        for (int question = 1; question <= 10; ++question)
+            dialog.SetItemIndex(question, answers[question - 1]);
+    }
+    std::vector<int> Answers() const
+    {
+        std::vector<int> answers;
+        for (int question = 1; question <= 10; ++question)
+            answers.push_back(dialog.ItemIndex(question));
+        return answers;
+    }
+    QPushButton *Button(const char *name) { return Child<QPushButton>(dialog, QString::fromLatin1(name)); }
+
+    MessageRecorder messages;
+    TQuestDlg dialog;
+};
+
+TEST_F(QuestDlgTest, AllRightClosesWithOkAndNoMessage)
+{
+    SetAnswers(RightAnswers);
+    const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
+    EXPECT_FALSE(run.stillOpen);
+    EXPECT_EQ(run.result, mrOk);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(QuestDlgTest, StartsAtFirstAnswersAndFirstTabAndThatFails)
+{
+    EXPECT_EQ(Answers(), std::vector<int>(10, 0));
+    EXPECT_EQ(Child<QTabWidget>(dialog, "PageControl1")->currentIndex(), 0);
+    const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
+    EXPECT_TRUE(run.stillOpen);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(messages.shown[0].text, WrongText);
+    EXPECT_EQ(Answers(), std::vector<int>(10, 0));
+}
+
+// One wrong answer anywhere gives the same message as ten; nothing the student chose moves.
+TEST_F(QuestDlgTest, AnyWrongAnswerKeepsTheDialogOpenWithSelectionsAndTab)
+{
+    std::vector<std::vector<int>> attempts;
+    for (int question = 0; question < 10; ++question) {
+        std::vector<int> answers = RightAnswers;
+        answers[question] = (answers[question] + 1) % 4;
+        attempts.push_back(answers);
+    }
+    std::vector<int> allWrong;
+    for (int right : RightAnswers)
+        allWrong.push_back((right + 3) % 4);
+    attempts.push_back(allWrong);
+
+    auto *pages = Child<QTabWidget>(dialog, "PageControl1");
+    for (size_t attempt = 0; attempt < attempts.size(); ++attempt) {
+        SCOPED_TRACE(attempt);
+        messages.shown.clear();
+        SetAnswers(attempts[attempt]);
+        pages->setCurrentIndex(static_cast<int>(attempt % 10));
+        const ModalRun run = ExecWith(dialog, [&] {
+            Button("ReadyBtn")->click();
+            EXPECT_EQ(dialog.result(), mrNone);
+        });
+        EXPECT_TRUE(run.stillOpen);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].text, WrongText);
+        EXPECT_EQ(Answers(), attempts[attempt]);
+        EXPECT_EQ(pages->currentIndex(), static_cast<int>(attempt % 10));
+    }
+}
+
+TEST_F(QuestDlgTest, QuestionBoxesShowTheQuestionsAndOnlyTheFirstIsReadOnly)
+{
+    const QStringList questions{
+        QStringLiteral("Порядок величины электронной энергии молекулы в эВ."),
+        QStringLiteral("Порядок величины колебательной энергии молекул в эВ."),
+        QStringLiteral("Порядок величины вращательной энергии молекул в эВ."),
+        QStringLiteral("Энергия диссоции молекулы."),
+        QStringLiteral("Какая потенциальная функция соответствует гармоническим колебаниям?"),
+        QStringLiteral("Приведенная масса двухатомной молекулы."),
+        QStringLiteral("Частота гармонических колебаний молекулы."),
+        QStringLiteral("Квантование энергии гармонического осцилятора."),
+        QStringLiteral("Потенциальная функция Морза."),
+        QStringLiteral("Квантование энергии ангармоничного осцилятора с потенциальной функцией Морза."),
+    };
+    auto *pages = Child<QTabWidget>(dialog, "PageControl1");
+    ASSERT_EQ(pages->count(), 10);
+    for (int question = 1; question <= 10; ++question) {
+        SCOPED_TRACE(question);
+        EXPECT_EQ(pages->tabText(question - 1), QStringLiteral("Вопрос %1").arg(question));
+        auto *box = Child<QTextEdit>(dialog, QStringLiteral("RichEdit%1").arg(question));
+        EXPECT_EQ(box->toPlainText(), questions[question - 1]);
+        EXPECT_EQ(box->isReadOnly(), question == 1);
+        EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::ToolTipBase));
+    }
+}
+
+// What the student types into a question box changes nothing but the box.
+TEST_F(QuestDlgTest, TypingIntoQuestionBoxesDoesNotAffectTheCheck)
+{
+    for (int question = 2; question <= 10; ++question) {
+        auto *box = Child<QTextEdit>(dialog, QStringLiteral("RichEdit%1").arg(question));
+        QTest::keyClicks(box, QStringLiteral("v"));
+        EXPECT_NE(box->toPlainText(), QString()) << question;
+    }
+    auto *first = Child<QTextEdit>(dialog, "RichEdit1");
+    const QString before = first->toPlainText();
+    QTest::keyClicks(first, QStringLiteral("xyz"));
+    EXPECT_EQ(first->toPlainText(), before);
+
+    SetAnswers(RightAnswers);
+    const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
+    EXPECT_EQ(run.result, mrOk);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(QuestDlgTest, RadioItemsReadAsInTheTest)
+{
+    const QStringList letters{QStringLiteral("а)"), QStringLiteral("б)"), QStringLiteral("в)"), QStringLiteral("г)")};
+    const QStringList dissociation{QStringLiteral("а) минимальная энергия отрыва электрона от молекулы"),
+                                   QStringLiteral("б) минимальная энергия разрыва молекулы"),
+                                   QStringLiteral("в) максимальная энергия разрыва молекулы"),
+                                   QStringLiteral("г) энергия, которая выделяется при разрыве молекулы")};
+    const QStringList potential{QStringLiteral("а) гиперболическая"), QStringLiteral("б) синусоидальная"),
+                                QStringLiteral("в) параболическая"), QStringLiteral("г) экспоненциальная")};
+    for (int question = 1; question <= 10; ++question) {
+        EXPECT_EQ(Child<QWidget>(dialog, QStringLiteral("RadioGroup%1").arg(question))->property("title").toString(),
+                  QStringLiteral("Ответы."));
+        for (int answer = 0; answer < 4; ++answer) {
+            QString expected = letters[answer];
+            if (question == 4)
+                expected = dissociation[answer];
+            else if (question == 5)
+                expected = potential[answer];
+            else if (question >= 6 && question <= 8)
+                expected += u' ';
+            EXPECT_EQ(Child<QRadioButton>(dialog, QStringLiteral("RadioGroup%1_%2").arg(question).arg(answer))->text(),
+                      expected)
+                << question << ' ' << answer;
+        }
+    }
+}
+
+// The pictures keep their own pixel size; the rest of the 120-dpi layout shrinks by 96/120.
+TEST_F(QuestDlgTest, PicturesKeepTheirSizeWhileTheLayoutIsScaled)
+{
+    struct Picture {
+        int question, answer, width, height;
+    };
+    const std::vector<Picture> pictures{
+        {1, 0, 106, 32}, {1, 2, 58, 28},  {1, 3, 108, 28}, {2, 3, 84, 28},  {3, 3, 58, 28},  {6, 1, 150, 40},
+        {6, 2, 186, 62}, {6, 3, 146, 68}, {7, 0, 132, 70}, {7, 2, 140, 42}, {8, 0, 86, 36},  {8, 2, 150, 36},
+        {9, 0, 200, 38}, {9, 3, 190, 38}, {10, 0, 236, 38}, {10, 1, 282, 38}, {10, 3, 290, 38},
+    };
+    for (const Picture &p : pictures) {
+        auto *image = Child<QLabel>(dialog, QStringLiteral("Image%1_%2").arg(p.question).arg(p.answer));
+        EXPECT_EQ(image->size(), QSize(p.width, p.height)) << p.question << ' ' << p.answer;
+        ASSERT_FALSE(image->pixmap().isNull());
+        EXPECT_EQ(image->pixmap().size(), QSize(p.width, p.height));
+        // Something is drawn, on a ground that lets the page show through.
+        const QImage drawn = image->pixmap().toImage();
+        EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
+        bool ink = false;
+        for (int y = 0; y < drawn.height() && !ink; ++y)
+            for (int x = 0; x < drawn.width() && !ink; ++x)
+                ink = qAlpha(drawn.pixel(x, y)) == 255;
+        EXPECT_TRUE(ink) << p.question << ' ' << p.answer;
+    }
+    // 767 × 465 at 120 px per inch; the picture of question 1 а) at (68, 105) goes to (54.4, 84).
+    EXPECT_EQ(dialog.size(), QSize(614, 372));
+    EXPECT_EQ(Child<QLabel>(dialog, "Image1_0")->pos(), QPoint(54, 84));
+    // HelpBtn (30, 422) 440 × 27: edges 30, 470 and 422, 449 scale to 24, 376 and 337.6, 359.2.
+    EXPECT_EQ(Button("HelpBtn")->geometry(), QRect(24, 338, 352, 21));
+    EXPECT_EQ(dialog.font().pixelSize(), 11);
+}
+
+TEST_F(QuestDlgTest, TabOrderPutsTheAnswersFirstExceptOnQuestionsThreeAndSeven)
+{
+    std::vector<QWidget *> chain;
+    for (QWidget *w = dialog.nextInFocusChain(); w != &dialog; w = w->nextInFocusChain())
+        chain.push_back(w);
+    auto position = [&](const QString &name) {
+        const auto found = std::find(chain.begin(), chain.end(), dialog.findChild<QWidget *>(name));
+        return found - chain.begin();
+    };
+    for (int question = 1; question <= 10; ++question) {
+        const bool boxFirst = question == 3 || question == 7;
+        EXPECT_EQ(position(QStringLiteral("RichEdit%1").arg(question)) <
+                      position(QStringLiteral("RadioGroup%1_0").arg(question)),
+                  boxFirst)
+            << question;
+    }
+    EXPECT_LT(position("RichEdit10"), position("HelpBtn"));
+    EXPECT_LT(position("HelpBtn"), position("ReadyBtn"));
+    EXPECT_LT(position("ReadyBtn"), position("CancelBtn"));
+}
+
+TEST_F(QuestDlgTest, EscapeDoesNotCloseAndEnterPressesOnlyTheFocusedButton)
+{
+    for (const char *name : {"HelpBtn", "ReadyBtn", "CancelBtn"}) {
+        EXPECT_FALSE(Button(name)->isDefault()) << name;
+        EXPECT_FALSE(Button(name)->autoDefault()) << name;
+    }
+    const ModalRun escape = ExecWith(dialog, [&] {
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        Child<QRadioButton>(dialog, "RadioGroup1_0")->setFocus();
+        QTest::keyClick(Child<QRadioButton>(dialog, "RadioGroup1_0"), Qt::Key_Escape);
+        QTest::keyClick(Child<QRadioButton>(dialog, "RadioGroup1_0"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(escape.stillOpen);
+    EXPECT_TRUE(messages.shown.empty());
+
+    const ModalRun ready = ExecWith(dialog, [&] {
+        Button("ReadyBtn")->setFocus();
+        QTest::keyClick(Button("ReadyBtn"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ready.stillOpen);
+    EXPECT_EQ(messages.shown.size(), 1u);
+
+    const ModalRun cancel = ExecWith(dialog, [&] {
+        Button("CancelBtn")->setFocus();
+        QTest::keyClick(Button("CancelBtn"), Qt::Key_Enter);
+    });
+    EXPECT_FALSE(cancel.stillOpen);
+    EXPECT_EQ(cancel.result, mrCancel);
+}
+
+TEST_F(QuestDlgTest, ExitAndCloseBoxGiveCancel)
+{
+    const ModalRun exit = ExecWith(dialog, [&] { Button("CancelBtn")->click(); });
+    EXPECT_FALSE(exit.stillOpen);
+    EXPECT_EQ(exit.result, mrCancel);
+    EXPECT_EQ(Child<QPushButton>(dialog, "CancelBtn")->text(), QStringLiteral("Выход"));
+
+    const ModalRun closeBox = ExecWith(dialog, [&] { dialog.close(); });
+    EXPECT_FALSE(closeBox.stillOpen);
+    EXPECT_EQ(closeBox.result, mrCancel);
+}
+
+// The help button opens the help; the help closes with the dialog, however it closes.
+TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
+{
+    // A one-page help book of our own, named by a help file with a folder.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("morsevib-help")));
+    QFile page(folder.filePath(QStringLiteral("morsevib-help/index.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body><h1>Test</h1></body></html>");
+    page.close();
+    TApplication &application = TApplication::Instance();
+    const QString previousHelpFile = application.HelpFile;
+    application.HelpFile = folder.filePath(QStringLiteral("morsevib.hlp"));
+
+    const std::vector<std::function<void()>> closings{
+        [&] { Button("CancelBtn")->click(); },
+        [&] { dialog.close(); },
+        [&] {
+            SetAnswers(RightAnswers);
+            Button("ReadyBtn")->click();
+        },
+    };
+    for (size_t way = 0; way < closings.size(); ++way) {
+        SCOPED_TRACE(way);
+        bool openedInside = false;
+        const ModalRun run = ExecWith(dialog, [&] {
+            Button("HelpBtn")->click();
+            openedInside = HelpOpen() && dialog.isVisible();
+            closings[way]();
+        });
+        EXPECT_TRUE(openedInside);
+        EXPECT_FALSE(run.stillOpen);
+        EXPECT_FALSE(HelpOpen());
+        // The closed help window goes away for good before the next round opens a new one.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+    application.HelpFile = previousHelpFile;
+}
+
+TEST(StartupGate, OnlyAnExactFirstNoquestSkipsTheTest)
+{
+    struct Case {
+        QStringList arguments;
+        bool skips;
+    };
+    const std::vector<Case> cases{
+        {{}, false},
+        {{QStringLiteral("noquest")}, true},
+        {{QStringLiteral("noquest"), QStringLiteral("more")}, true},
+        {{QStringLiteral("NOQUEST")}, false},
+        {{QStringLiteral("Noquest")}, false},
+        {{QStringLiteral("-noquest")}, false},
+        {{QStringLiteral("/noquest")}, false},
+        {{QStringLiteral("noquest ")}, false},
+        {{QStringLiteral("other"), QStringLiteral("noquest")}, false},
+        {{QString()}, false},
+    };
+    MessageRecorder messages;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u'|').toStdString());
+        EXPECT_EQ(IsNoquest(c.arguments), c.skips);
+        TQuestDlg dialog;
+        bool shown = false;
+        QTimer::singleShot(0, &dialog, [&] {
+            shown = dialog.isVisible();
+            dialog.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+        });
+        const int verdict = RunQuestGate(dialog, c.arguments);
+        QApplication::processEvents(); // lets the pending action run when the dialog was not shown
+        EXPECT_EQ(shown, !c.skips);
+        EXPECT_EQ(verdict, c.skips ? mrOk : mrCancel);
+    }
+}
+
+class AboutDlgTest : public ::testing::Test {
+protected:
+    QPushButton *Ok() { return Child<QPushButton>(dialog, "OKBtn"); }
+    TAboutDlg dialog;
+};
+
+TEST_F(AboutDlgTest, LayoutCentresTheUpperLinesAndAlignsTheDepartment)
+{
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("О программе "));
+    EXPECT_EQ(dialog.size(), QSize(562, 325));
+    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(255, 255, 225));
+    for (const char *name : {"Label5", "Label6"}) {
+        auto *line = Child<QLabel>(dialog, name);
+        EXPECT_FALSE(line->text().isEmpty());
+        EXPECT_EQ(line->text(), line->text().toUpper()) << name;
+        EXPECT_TRUE(line->font().bold()) << name;
+        EXPECT_LE(std::abs(line->geometry().center().x() - 281), 2) << name;
+    }
+    auto *group = Child<QWidget>(dialog, "GroupBox1");
+    EXPECT_LE(std::abs(group->x() + group->width() / 2 - 281), 2);
+    EXPECT_LE(std::abs(Ok()->x() + Ok()->width() / 2 - 281), 2);
+    for (const char *name : {"Label1", "Label3"}) {
+        auto *line = Child<QLabel>(dialog, name);
+        EXPECT_FALSE(line->text().isEmpty());
+        EXPECT_LE(std::abs(line->x() + line->width() - (group->x() + group->width())), 2) << name;
+        EXPECT_TRUE(line->alignment() & Qt::AlignRight) << name;
+    }
+    EXPECT_EQ(Child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Колебательные состояния двухатомной молекулы"));
+    EXPECT_EQ(group->property("title").toString(), QStringLiteral("Лабораторная работа:"));
+}
+
+// The title bar comes and goes around the same client area and the same top-left corner.
+TEST_F(AboutDlgTest, CaptionIsHiddenAtCreationAndComesBackInPlace)
+{
+    EXPECT_FALSE(dialog.HasCaption());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    dialog.show();
+    dialog.move(40, 30);
+    const QPoint corner = dialog.pos();
+    dialog.hide();
+    dialog.ShowCaption();
+    EXPECT_TRUE(dialog.HasCaption());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.pos(), corner);
+    EXPECT_EQ(dialog.size(), QSize(562, 325));
+    EXPECT_FALSE(dialog.isVisible());
+
+    dialog.show();
+    dialog.HideCaption();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.pos(), corner);
+    EXPECT_EQ(dialog.size(), QSize(562, 325));
+    dialog.hide();
+}
+
+TEST_F(AboutDlgTest, OkEnterEscapeAndCloseAllEndIt)
+{
+    struct Way {
+        const char *name;
+        std::function<void()> end;
+        int result;
+    };
+    const std::vector<Way> ways{
+        {"click", [&] { Ok()->click(); }, mrOk},
+        {"Enter", [&] { QTest::keyClick(Ok(), Qt::Key_Return); }, mrOk},
+        {"Escape", [&] { QTest::keyClick(Ok(), Qt::Key_Escape); }, mrOk},
+        {"close", [&] { dialog.close(); }, mrCancel},
+    };
+    for (const Way &way : ways) {
+        bool okHasFocus = false;
+        const ModalRun run = ExecWith(dialog, [&] {
+            okHasFocus = dialog.focusWidget() == Ok();
+            way.end();
+        });
+        EXPECT_TRUE(okHasFocus) << way.name;
+        EXPECT_FALSE(run.stillOpen) << way.name;
+        EXPECT_EQ(run.result, way.result) << way.name;
+    }
+    // Nothing else takes the focus.
+    for (QWidget *child : dialog.findChildren<QWidget *>())
+        EXPECT_EQ(child->focusPolicy() != Qt::NoFocus, child == Ok()) << child->objectName().toStdString();
+}
+
+TEST_F(AboutDlgTest, TitleScreenRunsWithoutCaptionAndRestoresIt)
+{
+    bool captionWhileShown = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        captionWhileShown = dialog.HasCaption();
+        QTest::keyClick(Ok(), Qt::Key_Escape);
+    });
+    ShowTitleScreen(dialog);
+    EXPECT_FALSE(captionWhileShown);
+    EXPECT_TRUE(dialog.HasCaption());
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
