@@ -9,7 +9,10 @@
 // A value that no 64-bit integer holds is an invalid operation.
 inline std::int64_t Round(Extended x)
 {
-    const Extended r = std::nearbyint(x);
+    // rint rounds in the FPU's mode as nearbyint does, without saving and restoring the FPU
+    // environment around it (which made nearbyintl cost more than an exponential); the inexact
+    // flag it may raise is never read.
+    const Extended r = std::rint(x);
     if (!(r >= -9223372036854775807.0L && r <= 9223372036854775807.0L))
         throw EInvalidOp();
     return static_cast<std::int64_t>(r);

@@ -39,11 +39,16 @@ ManualCheckResult CheckEnergy(MorseModel &model, PlotGeometry &geometry, LevelPr
     canvas.LineTo(geometry.PenX, geometry.PenY);
 
     // The trace hangs around the energy line: psi = 1 stands 0.2/M eV above it, psi^2 = 1 0.5/M eV.
-    const Extended height = square ? kPsiSquaredHeight : kPsiHeight;
+    // The height of psi = 1 in pixels is the same for every step; a mass of 0 leaves none, and
+    // the first plotted step fails on it.
+    const Extended scaledHeight = geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight);
+    const Extended perUnit = scaledHeight / model.M;
+    const bool perUnitValid = model.M != 0 && std::isfinite(perUnit);
     RunManual(model, state, E, h, rEnd, [&] {
         geometry.PenX = geometry.X(model.CurrentR);
+        if (!perUnitValid) [[unlikely]]
+            fp::Div(scaledHeight, model.M);
         const Extended shown = square ? state.Psi * state.Psi : state.Psi;
-        const Extended perUnit = fp::Div(geometry.ScaleY * height, model.M);
         geometry.PenY = RoundPixel(fp::Checked(geometry.OriginY - shown * perUnit - geometry.ScaleY * E));
         canvas.SetPixel(geometry.PenX, geometry.PenY, DiagramColors::Trace);
     });

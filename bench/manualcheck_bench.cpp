@@ -1,0 +1,81 @@
+// The cost of one manual check with the default parameters (E = 0.27 eV, h = 0.0001 A, about
+// 12,000 steps), against a bare loop of as many extended exponentials measured in the same run:
+// each step needs one exponential, so the ratio shows what the rest of a step costs.
+#include <QGuiApplication>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "diagram/diagram.h"
+#include "platform/numtext.h"
+#include "search/manualcheck.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Work>
+double MeanMilliseconds(int repetitions, Work &&work)
+{
+    work(); // warm-up
+    const auto start = Clock::now();
+    for (int i = 0; i < repetitions; ++i)
+        work();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / repetitions;
+}
+
+volatile long double sink;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    const int repetitions = argc > 1 ? std::atoi(argv[1]) : 100;
+    SetDecimalSeparator(u'.');
+
+    MorseModel model;
+    PlotGeometry geometry;
+    TBitmap bitmap;
+    bitmap.SetHeight(700);
+    bitmap.SetWidth(1000);
+    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
+    DrawDiagram(model, geometry, bitmap, 1000, 700);
+
+    // The number of steps of one check, counted on the radius it reaches.
+    LevelProgression progression;
+    CheckEnergy(model, geometry, progression, bitmap, "0.27", "0.0001", false);
+    const int steps = int(std::lround(double((model.CurrentR - StartRadius(model, 0.27L)) / 0.0001L)));
+
+    // Rounds of all three, interleaved; the best round of each counts, since other work on the
+    // machine only ever adds time.
+    double check = 1e300, checkSquare = 1e300, baseline = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        check = std::min(check, MeanMilliseconds(repetitions, [&] {
+            LevelProgression fresh;
+            sink = CheckEnergy(model, geometry, fresh, bitmap, "0.27", "0.0001", false).Tail;
+        }));
+        checkSquare = std::min(checkSquare, MeanMilliseconds(repetitions, [&] {
+            LevelProgression fresh;
+            sink = CheckEnergy(model, geometry, fresh, bitmap, "0.27", "0.0001", true).Tail;
+        }));
+        // The same exponentials a run evaluates: e^(-B (r - R0)) over the radii it passes.
+        baseline = std::min(baseline, MeanMilliseconds(repetitions, [&] {
+            long double sum = 0, r = 0.09000001L;
+            for (int i = 0; i < steps; ++i) {
+                sum += std::exp(-1.944L * (r - 0.7415L));
+                r += 0.0001L;
+            }
+            sink = sum;
+        }));
+    }
+
+    std::printf("manual check, E = 0.27 eV, h = 0.0001 A: %d steps, best of 5 rounds of %d\n", steps, repetitions);
+    std::printf("  check (psi view):     %8.4f ms per check\n", check);
+    std::printf("  check (psi^2 view):   %8.4f ms per check\n", checkSquare);
+    std::printf("  baseline (%d expl): %8.4f ms\n", steps, baseline);
+    std::printf("  ratio check / baseline:   %.2f\n", check / baseline);
+    std::printf("  ratio psi^2 / baseline:   %.2f\n", checkSquare / baseline);
+    return 0;
+}
