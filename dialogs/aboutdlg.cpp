@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
+#include <QWindow>
 
 #include "platform/application.h"
 #include "platform/modalresult.h"
@@ -111,16 +112,18 @@ void TAboutDlg::SetCaptionShown(bool shown)
 {
     if (HasCaption() == shown)
         return;
-    // Changing the frame re-creates the native window: it is hidden and may lose its place.
-    // The outer top-left corner stays; a dialog never placed yet is still centred when shown.
-    const bool visible = isVisible();
-    const bool placed = visible || testAttribute(Qt::WA_Moved);
-    const QPoint corner = pos();
-    setWindowFlags(shown ? CaptionedFlags : BareFlags);
-    if (placed)
+    const Qt::WindowFlags flags = shown ? CaptionedFlags : BareFlags;
+    if (QWindow *window = windowHandle()) {
+        // The native window exists: change its frame in place. Re-creating it (setWindowFlags)
+        // would hide it and let the window manager place it anew; this way the frame's top-left
+        // corner and the client area stay and only the outer height changes.
+        const QPoint corner = pos();
+        overrideWindowFlags(flags);
+        window->setFlags(flags);
         move(corner);
-    if (visible)
-        show();
+    } else {
+        setWindowFlags(flags);
+    }
     update();
 }
 
