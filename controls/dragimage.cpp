@@ -453,6 +453,10 @@ bool TDragImage::event(QEvent *event)
     return QWidget::event(event);
 }
 
+// The view shows no focus mark, so a change of focus repaints nothing.
+void TDragImage::focusInEvent(QFocusEvent *) {}
+void TDragImage::focusOutEvent(QFocusEvent *) {}
+
 // --- keyboard and mouse -------------------------------------------------------------------------------
 
 void TDragImage::KeyDown(int &key, Qt::KeyboardModifiers shift)
