@@ -3,7 +3,14 @@
 #include <QApplication>
 #include <QFont>
 
+#include "app/formmain.h"
+#include "dialogs/aboutdlg.h"
+#include "dialogs/questdlg.h"
+#include "dialogs/startupgate.h"
 #include "platform/application.h"
+#include "platform/modalresult.h"
+#include "search/formstatist.h"
+#include "ui_formmain.h"
 
 int RunProgram(int argc, char **argv)
 {
@@ -14,6 +21,19 @@ int RunProgram(int argc, char **argv)
     TApplication &application = TApplication::Instance();
     application.Title = QStringLiteral("Колебательные состояния двухатомной молекулы");
     application.HelpFile = QStringLiteral("morsevib.hlp");
-    qtApplication.setApplicationDisplayName(QString());
-    return 0;
+
+    TAboutDlg aboutDlg;
+    ShowTitleScreen(aboutDlg);
+
+    const QStringList parameters = qtApplication.arguments().mid(1);
+    TQuestDlg questDlg;
+    if (RunQuestGate(questDlg, parameters) != mrOk)
+        return 0; // no main window: the program ends here
+
+    TformMain formMain(IsNoquest(parameters));
+    TformStatist formStatist(&formMain, formMain.Form().Stat1);
+    formMain.SetStatist(&formStatist);
+    formMain.ShowDescription = [&aboutDlg] { aboutDlg.exec(); };
+    formMain.show();
+    return qtApplication.exec();
 }

@@ -1,0 +1,300 @@
+#include "app/formmain.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "controls/dragimage.h"
+#include "diagram/diagram.h"
+#include "platform/application.h"
+#include "platform/hints.h"
+#include "platform/messagebox.h"
+#include "platform/numtext.h"
+#include "search/autosearch.h"
+#include "search/formstatist.h"
+#include "ui_formmain.h"
+
+namespace {
+const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
+const QString kGateMessage = QStringLiteral("Вы должны найти в ручном режиме три уровня энергии.");
+
+// The window's smallest outer size.
+constexpr int kMinOuterWidth = 611;
+constexpr int kMinOuterHeight = 462;
+
+// Default parameters: the H2 molecule, and the steps and interval of the two searches.
+constexpr Extended kDefaultR0 = 0.7415L;
+constexpr Extended kDefaultB = 1.944L;
+constexpr Extended kDefaultD = 4.7471L;
+constexpr Extended kDefaultM = 0.504L;
+constexpr Extended kDefaultManualStep = 0.0001L;
+constexpr Extended kDefaultEnergy = 0;
+constexpr Extended kDefaultE1 = 0;
+constexpr Extended kDefaultE2 = 4.7471L;
+constexpr Extended kDefaultEnergyStep = 0.005L;
+constexpr Extended kDefaultAutoStep = 0.0001L;
+} // namespace
+
+TformMain::TformMain(bool noquestParameter, QWidget *parent)
+    : QMainWindow(parent), ui(std::make_unique<Ui::TformMain>()), noquest(noquestParameter)
+{
+    ui->setupUi(this);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    setFont(font);
+    for (QLabel *label : findChildren<QLabel *>())
+        label->adjustSize();
+
+    graph = new TDragImage(ui->centralwidget);
+    graph->setObjectName(QStringLiteral("diGraph"));
+    graph->SetBorderStyle(bsNone);
+    graph->SetScrollBars(ssNone);
+    graph->SetScale(1.0L);
+    graph->setCursor(Qt::ArrowCursor);
+    graph->setAutoFillBackground(true);
+    QPalette white = graph->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    graph->setPalette(white);
+    ui->clientLayout->addWidget(graph, 1);
+    QWidget::setTabOrder(graph, ui->PageControl1);
+
+    for (int i = 0; i < 2; ++i) {
+        statusPanels[i] = new QLabel(ui->StatusBar1);
+        statusPanels[i]->setFixedWidth(i == 0 ? 450 : 50);
+        ui->StatusBar1->addWidget(statusPanels[i]);
+    }
+    ui->StatusBar1->setFixedHeight(19);
+    ui->StatusBar1->setSizeGripEnabled(true);
+
+    const QIcon book(QStringLiteral(":/icons/helpbook.xpm"));
+    if (!book.isNull())
+        ui->Help1->setIcon(book);
+    const QIcon icon(QStringLiteral(":/icons/morsevib.xpm"));
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    resize(730, 445 + menuBar()->sizeHint().height() + 19);
+    setMinimumSize(kMinOuterWidth, kMinOuterHeight);
+    SetUpHints();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TformMain::~TformMain() = default;
+
+void TformMain::SetUpHints()
+{
+    SetHint(ui->PageControl1, QStringLiteral("Выбор режима поиска."));
+    SetHint(ui->TabSheet1, QStringLiteral("Ручной режим."));
+    SetHint(ui->TabSheet2, QStringLiteral("Автоматический режим."));
+    SetHint(ui->GroupBox1, QStringLiteral("Параметры программы."));
+    SetShowHint(ui->GroupBox1, false); // Button1 takes this setting from the group box
+    const struct {
+        QWidget *label, *field;
+        const char16_t *hint;
+    } parameters[] = {
+        {ui->Label1, ui->edR0, u"Равновесное расстояние между молекулами."},
+        {ui->Label3, ui->edB, u"Константа БЕТА в формуле Морза."},
+        {ui->Label5, ui->edD, u"Глубина потенциальной ямы."},
+        {ui->Label7, ui->edM, u"Приведённая масса молекулы."},
+    };
+    for (const auto &parameter : parameters) {
+        for (QWidget *control : {parameter.label, parameter.field}) {
+            SetHint(control, QString::fromUtf16(parameter.hint));
+            SetShowHint(control, true);
+        }
+    }
+    SetHint(ui->Button1, QStringLiteral("Принять установленные параметры. Обновить график."));
+    SetHint(graph, QStringLiteral("Масштаб по оси X 0.1 Ангстрем. Масштаб по оси Y 0.1 эВ."));
+    ApplyHintTooltips(this);
+    new HintRouter(this, statusPanels[0]);
+}
+
+void TformMain::ConnectHandlers()
+{
+    connect(ui->Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(); }));
+    connect(ui->Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(); }));
+    connect(ui->Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(); }));
+    connect(ui->edE, &QLineEdit::returnPressed, this, Guarded([this] { edEKeyPress(); }));
+    connect(ui->Help1, &QAction::triggered, this, Guarded([this] { Help1Click(); }));
+    connect(ui->N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
+    connect(ui->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
+    connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
+    connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
+    ui->PageControl1->CanChange = [this] {
+        bool allowed = false;
+        Guarded([&] { allowed = PageControl1Changing(); })();
+        return allowed;
+    };
+    graph->installEventFilter(this);
+}
+
+void TformMain::FormCreate()
+{
+    // A blank 16-colour picture the size of the view, taken by the view as a copy.
+    TBitmap blank;
+    blank.SetWidth(graph->width());
+    blank.SetHeight(graph->height());
+    graph->SetBitmap(blank);
+
+    ui->edR0->setText(FloatToStr(kDefaultR0));
+    ui->edB->setText(FloatToStr(kDefaultB));
+    ui->edD->setText(FloatToStr(kDefaultD));
+    ui->edM->setText(FloatToStr(kDefaultM));
+    ui->edStepManual->setText(FloatToStr(kDefaultManualStep));
+    ui->edE->setText(FloatToStr(kDefaultEnergy));
+    ui->edE1->setText(FloatToStr(kDefaultE1));
+    ui->edE2->setText(FloatToStr(kDefaultE2));
+    ui->edStepAuto->setText(FloatToStr(kDefaultEnergyStep));
+    ui->edStepAuto2->setText(FloatToStr(kDefaultAutoStep));
+}
+
+void TformMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    Guarded([this] { FormShow(); })();
+}
+
+void TformMain::FormShow()
+{
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (!minimumSizeFitted) {
+        // The smallest size counts the frame, which the window system knows once the window is up.
+        QTimer::singleShot(0, this, [this] {
+            const int frameWidth = frameGeometry().width() - geometry().width();
+            const int frameHeight = frameGeometry().height() - geometry().height();
+            setMinimumSize(kMinOuterWidth - frameWidth, kMinOuterHeight - frameHeight);
+            minimumSizeFitted = true;
+        });
+    }
+}
+
+void TformMain::closeEvent(QCloseEvent *event)
+{
+    Guarded([this] { FormClose(); })();
+    QMainWindow::closeEvent(event);
+}
+
+void TformMain::FormClose() { TApplication::Instance().HelpCommand(HELP_QUIT, 0); }
+
+bool TformMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == graph && event->type() == QEvent::Resize)
+        Guarded([this] { FormResize(); })();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TformMain::ResizeBitmapToView()
+{
+    graph->Bitmap().SetHeight(graph->ClientHeight());
+    graph->Bitmap().SetWidth(graph->ClientWidth());
+}
+
+void TformMain::DrawDiagram()
+{
+    ::DrawDiagram(model, plot, graph->Bitmap(), graph->ClientWidth(), graph->ClientHeight());
+}
+
+void TformMain::FormResize()
+{
+    ResizeBitmapToView();
+    if (model.M != 0)
+        DrawDiagram();
+    RerunManualCheck();
+}
+
+void TformMain::Button1Click()
+{
+    AcceptParameters(model, ui->edR0->text(), ui->edB->text(), ui->edD->text(), ui->edM->text());
+    ResizeBitmapToView();
+    DrawDiagram();
+    RerunManualCheck();
+    ui->Stat1->setEnabled(true);
+    ui->edE->setEnabled(true);
+    ui->edStepManual->setEnabled(true);
+    ui->Square1->setEnabled(true);
+    ui->Button2->setEnabled(true);
+    ui->PageControl1->setEnabled(true);
+}
+
+void TformMain::RerunManualCheck()
+{
+    if (StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0)
+        CheckEnergy();
+}
+
+void TformMain::CheckEnergy()
+{
+    const ManualCheckResult result = ::CheckEnergy(model, plot, progression, graph->Bitmap(), ui->edE->text(),
+                                                   ui->edStepManual->text(), ui->Square1->isChecked());
+    if (!result.Message.isEmpty())
+        ShowMessage(MessageKind::Information, result.Message);
+}
+
+void TformMain::Button2Click()
+{
+    DrawDiagram();
+    CheckEnergy();
+}
+
+void TformMain::edEKeyPress()
+{
+    DrawDiagram();
+    CheckEnergy();
+}
+
+bool TformMain::PageControl1Changing()
+{
+    if (MayChangePage(progression, noquest))
+        return true;
+    ShowMessage(MessageKind::Error, kGateMessage);
+    return false;
+}
+
+void TformMain::Help1Click() { TApplication::Instance().HelpCommand(HELP_CONTENTS, 0); }
+
+void TformMain::Exit1Click() { close(); }
+
+// The check mark itself flips with the menu item; the next trace reads it.
+void TformMain::Square1Click() {}
+
+void TformMain::N6Click()
+{
+    if (ShowDescription)
+        ShowDescription();
+}
+
+void TformMain::Stat1Click(bool checked)
+{
+    if (!formStatist)
+        return;
+    // The item has already flipped its mark: `checked` is the state the user asked for.
+    if (checked)
+        formStatist->show();
+    else
+        formStatist->hide();
+    ui->Stat1->setChecked(formStatist->isVisible());
+}
+
+void TformMain::Button3Click()
+{
+    DrawDiagram();
+    AutoSearch();
+}
+
+void TformMain::AutoSearch()
+{
+    const AutoSearchInput input{ui->edE1->text(), ui->edE2->text(), ui->edStepAuto->text(), ui->edStepAuto2->text(),
+                                ui->Square1->isChecked()};
+    const auto progress = [this](const QString &caption, int gaugePercent) {
+        setWindowTitle(caption);
+        ui->pbProgress->SetProgress(gaugePercent);
+    };
+    ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
+    formStatist->show();
+    setWindowTitle(kTitle);
+    ui->pbProgress->SetProgress(0);
+}

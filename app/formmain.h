@@ -1,0 +1,81 @@
+#pragma once
+// The main window: the parameter fields, the two search pages, the diagram view, menus and
+// status bar. Its handlers read the fields, call the physics, diagram and search routines and
+// show what comes back.
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+#include "diagram/plotgeometry.h"
+#include "physics/morsemodel.h"
+#include "search/manualcheck.h"
+
+class QLabel;
+class TDragImage;
+class TformStatist;
+namespace Ui {
+class TformMain;
+}
+
+class TformMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // `noquest`: the first command-line parameter was exactly "noquest".
+    explicit TformMain(bool noquest, QWidget *parent = nullptr);
+    ~TformMain() override;
+
+    // The statistics window, created right after this window.
+    void SetStatist(TformStatist *statist) { formStatist = statist; }
+    // Shows the description box (the title screen with its caption).
+    std::function<void()> ShowDescription;
+
+    Ui::TformMain &Form() { return *ui; }
+    TDragImage *diGraph() const { return graph; }
+    QLabel *StatusPanel(int index) const { return statusPanels[index]; }
+    MorseModel &Model() { return model; }
+    PlotGeometry &Geometry() { return plot; }
+    LevelProgression &Progression() { return progression; }
+
+    // Handlers.
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void Button1Click();
+    void Help1Click();
+    void Exit1Click();
+    void Square1Click();
+    void N6Click();
+    void Stat1Click(bool checked);
+    void Button2Click();
+    void edEKeyPress();
+    bool PageControl1Changing();
+    void Button3Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void ConnectHandlers();
+    void SetUpHints();
+    void ResizeBitmapToView();
+    void DrawDiagram();
+    void CheckEnergy();
+    // The manual check again after Accept and resizing, when the manual page shows a non-zero E.
+    void RerunManualCheck();
+    void AutoSearch();
+
+    std::unique_ptr<Ui::TformMain> ui;
+    TDragImage *graph = nullptr;
+    QLabel *statusPanels[2] = {nullptr, nullptr};
+    TformStatist *formStatist = nullptr;
+    bool noquest = false;
+    bool minimumSizeFitted = false;
+
+    // The state that lives for the whole run.
+    MorseModel model;
+    PlotGeometry plot;
+    LevelProgression progression;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The statistics window: a small stay-on-top tool window listing the levels of the last
+// automatic search. It keeps the check mark of the main window's menu item in step with its
+// visibility.
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "search/leveltable.h"
+
+class QAction;
+class QTableWidget;
+namespace Ui {
+class TformStatist;
+}
+
+class TformStatist : public QWidget, public LevelTable {
+    Q_OBJECT
+public:
+    // `mainWindow` is the window it floats over and is first centred on; `statItem` is the
+    // menu item whose check mark follows the window's visibility.
+    TformStatist(QWidget *mainWindow, QAction *statItem);
+    ~TformStatist() override;
+
+    QTableWidget *StringGrid1() const;
+
+    // LevelTable: the grid's rows and cells.
+    int RowCount() const override;
+    void SetRowCount(int rows) override;
+    QString Cell(int column, int row) const override;
+    void SetCell(int column, int row, const QString &text) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void FormShow();
+    void FormHide();
+    void StyleFixedCells();
+
+    std::unique_ptr<Ui::TformStatist> ui;
+    QWidget *mainWindow;
+    QAction *statItem;
+    bool shownBefore = false;
+};

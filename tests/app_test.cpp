@@ -1,0 +1,313 @@
+// The main window end to end, offscreen: layout, defaults, enabled states, hints, Accept,
+// the manual check, the page gate, the statistics window and the automatic search.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "app/formmain.h"
+#include "app/gauge.h"
+#include "app/pagecontrol.h"
+#include "controls/dragimage.h"
+#include "diagram/diagram.h"
+#include "platform/application.h"
+#include "platform/messagebox.h"
+#include "platform/numtext.h"
+#include "search/formstatist.h"
+#include "ui_formmain.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
+
+struct MessageRecorder {
+    QList<MessageBoxRequest> boxes;
+    MessagePresenter previous;
+    MessageRecorder()
+    {
+        previous = SetMessagePresenter([this](const MessageBoxRequest &r) { boxes.append(r); });
+    }
+    ~MessageRecorder() { SetMessagePresenter(previous); }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const auto &box : boxes)
+            texts << box.text;
+        return texts;
+    }
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Create(false); }
+    void TearDown() override { ResetDecimalSeparator(); }
+
+    void Create(bool noquest)
+    {
+        TApplication::Instance().Title = kTitle;
+        statist.reset();
+        form = std::make_unique<TformMain>(noquest);
+        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
+        form->SetStatist(statist.get());
+        form->resize(900, 600);
+        form->showNormal();
+        QCoreApplication::processEvents();
+    }
+    Ui::TformMain &ui() { return form->Form(); }
+    void Accept() { ui().Button1->click(); }
+
+    MessageRecorder recorder;
+    std::unique_ptr<TformMain> form;
+    std::unique_ptr<TformStatist> statist;
+};
+
+TEST_F(MainWindow, ControlsSitAtTheirPlaces)
+{
+    const struct {
+        QWidget *control;
+        QRect place;
+    } table[] = {
+        {ui().PageControl1, {13, 8, 241, 222}}, {ui().GroupBox1, {20, 241, 228, 167}},
+        {ui().edStepManual, {21, 24, 97, 21}},  {ui().edE, {21, 68, 97, 21}},
+        {ui().Button2, {61, 112, 113, 25}},     {ui().GroupBox2, {20, 13, 195, 79}},
+        {ui().edE1, {22, 36, 68, 21}},          {ui().edE2, {106, 36, 69, 21}},
+        {ui().edStepAuto, {20, 113, 90, 21}},   {ui().Button3, {135, 117, 80, 25}},
+        {ui().edStepAuto2, {20, 154, 90, 21}},  {ui().pbProgress, {135, 150, 80, 16}},
+        {ui().edR0, {20, 37, 85, 21}},          {ui().edB, {124, 37, 85, 21}},
+        {ui().edD, {20, 81, 85, 21}},           {ui().edM, {124, 81, 85, 21}},
+        {ui().Button1, {37, 122, 155, 24}},
+    };
+    for (const auto &row : table)
+        EXPECT_EQ(row.control->geometry(), row.place) << row.control->objectName().toStdString();
+    EXPECT_EQ(ui().Panel1->width(), 267);
+    EXPECT_EQ(form->diGraph()->x(), 267);
+    EXPECT_EQ(form->StatusPanel(0)->width(), 450);
+    EXPECT_EQ(form->StatusPanel(1)->width(), 50);
+    EXPECT_EQ(ui().TabSheet1->parentWidget()->parentWidget(), ui().PageControl1);
+    // Every label shows its whole text.
+    for (QLabel *label : form->findChildren<QLabel *>())
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text().remove(u'&')))
+            << label->objectName().toStdString();
+}
+
+TEST_F(MainWindow, DefaultsUseTheLocaleSeparator)
+{
+    SetDecimalSeparator(u',');
+    Create(false);
+    const QStringList expected = {"0,7415", "1,944", "4,7471", "0,504", "0,0001", "0", "0", "4,7471", "0,005", "0,0001"};
+    const QList<QLineEdit *> fields = {ui().edR0, ui().edB, ui().edD, ui().edM, ui().edStepManual,
+                                       ui().edE, ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
+    for (int i = 0; i < fields.size(); ++i)
+        EXPECT_EQ(fields[i]->text(), expected[i]) << fields[i]->objectName().toStdString();
+    // A point is refused under a comma locale.
+    ui().edR0->setText(QStringLiteral("0.7415"));
+    Accept();
+    EXPECT_EQ(recorder.Texts(), QStringList{"'0.7415' is not a valid floating point value."});
+}
+
+TEST_F(MainWindow, StartStateMenusAndEnabling)
+{
+    for (QWidget *off : {(QWidget *)ui().PageControl1, (QWidget *)ui().edE, (QWidget *)ui().edStepManual,
+                         (QWidget *)ui().Button2})
+        EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+    // The automatic page's controls are enabled themselves, out of reach inside the disabled pages.
+    for (QWidget *on : {(QWidget *)ui().edE1, (QWidget *)ui().Button3, (QWidget *)ui().edR0, (QWidget *)ui().Button1})
+        EXPECT_FALSE(on->testAttribute(Qt::WA_ForceDisabled)) << on->objectName().toStdString();
+    EXPECT_TRUE(ui().edR0->isEnabled());
+    EXPECT_FALSE(ui().Square1->isEnabled());
+    EXPECT_FALSE(ui().Square1->isChecked());
+    EXPECT_FALSE(ui().Stat1->isEnabled());
+    EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
+    EXPECT_EQ(ui().Help1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    EXPECT_EQ(ui().Exit1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+    EXPECT_EQ(form->windowTitle(), kTitle);
+
+    Accept();
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    for (QWidget *on : {(QWidget *)ui().PageControl1, (QWidget *)ui().edE, (QWidget *)ui().edStepManual,
+                        (QWidget *)ui().Button2})
+        EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
+    EXPECT_TRUE(ui().Square1->isEnabled());
+    EXPECT_TRUE(ui().Stat1->isEnabled());
+}
+
+TEST_F(MainWindow, HintsGoToTooltipsAndTheStatusBar)
+{
+    EXPECT_EQ(ui().edR0->toolTip(), QStringLiteral("Равновесное расстояние между молекулами."));
+    EXPECT_EQ(ui().Label5->toolTip(), QStringLiteral("Глубина потенциальной ямы."));
+    EXPECT_EQ(ui().GroupBox1->toolTip(), QString());
+    EXPECT_EQ(ui().Button1->toolTip(), QString());
+    EXPECT_EQ(ui().TabSheet1->toolTip(), QStringLiteral("Ручной режим."));
+    EXPECT_EQ(ui().Label11->toolTip(), QString()); // its page's tooltip shows instead
+
+    const struct {
+        QWidget *control;
+        const char16_t *status;
+    } table[] = {
+        {ui().Button1, u"Принять установленные параметры. Обновить график."},
+        {ui().GroupBox1, u"Параметры программы."},
+        {ui().Label11, u"Ручной режим."},
+        {ui().Label17, u"Автоматический режим."},
+        {form->diGraph(), u"Масштаб по оси X 0.1 Ангстрем. Масштаб по оси Y 0.1 эВ."},
+        {ui().PageControl1, u"Выбор режима поиска."},
+    };
+    for (const auto &row : table) {
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(row.control, &enter);
+        EXPECT_EQ(form->StatusPanel(0)->text(), QString::fromUtf16(row.status)) << row.control->objectName().toStdString();
+    }
+}
+
+TEST_F(MainWindow, AcceptDrawsTheDiagramAtTheViewsSize)
+{
+    Accept();
+    const TBitmap &bitmap = form->diGraph()->Bitmap();
+    EXPECT_EQ(bitmap.Width(), form->diGraph()->ClientWidth());
+    EXPECT_EQ(bitmap.Height(), form->diGraph()->ClientHeight());
+    EXPECT_EQ(form->Geometry().OriginY, bitmap.Height());
+    EXPECT_EQ(bitmap.Image().pixel(1, bitmap.Height() / 2), DiagramColors::Dissociation); // the axis
+
+    // A resize redraws at the new size.
+    form->resize(1000, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->diGraph()->Bitmap().Width(), form->diGraph()->ClientWidth());
+    EXPECT_EQ(form->Geometry().OriginY, form->diGraph()->ClientHeight());
+}
+
+TEST_F(MainWindow, BadInputGivesTheErrorBoxAndTheProgramGoesOn)
+{
+    ui().edB->setText(QStringLiteral("abc"));
+    Accept();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].caption, kTitle);
+    EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
+    EXPECT_EQ(form->Model().R0, 0.7415L); // stored before the failing field
+    EXPECT_FALSE(ui().PageControl1->isEnabled());
+
+    ui().edB->setText(QStringLiteral("0"));
+    Accept(); // B = 0: the potential at 0.36 is 0
+    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Floating point division by zero."));
+    EXPECT_FALSE(ui().PageControl1->isEnabled());
+
+    ui().edB->setText(QStringLiteral("1.944"));
+    Accept();
+    ui().edE->setText(QStringLiteral("5"));
+    ui().Button2->click();
+    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Invalid floating point operation."));
+    ui().edE->setText(QStringLiteral("0.27"));
+    ui().edStepManual->setText(QStringLiteral("0"));
+    ui().Button2->click();
+    EXPECT_TRUE(recorder.boxes.last().text.startsWith(QStringLiteral("Недопустимый шаг '0'")));
+    EXPECT_EQ(form->Progression().LevelState, 0);
+}
+
+TEST_F(MainWindow, ManualLevelsUnlockTheAutomaticPage)
+{
+    Accept();
+    ui().PageControl1->tabBar()->setCurrentIndex(1); // programmatic changes are not the user's
+    ui().PageControl1->setCurrentIndex(0);
+    QTest::mouseClick(ui().PageControl1->tabBar(), Qt::LeftButton, {},
+                      ui().PageControl1->tabBar()->tabRect(1).center());
+    EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
+    ASSERT_FALSE(recorder.boxes.isEmpty());
+    EXPECT_EQ(recorder.boxes.last().kind, MessageKind::Error);
+    EXPECT_EQ(recorder.boxes.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Вы должны найти в ручном режиме три уровня энергии."));
+
+    // Three different thousandths with small tails count as the three levels; the third here
+    // is the ground state (tail about 0.019 at 0.2688 eV), found by Enter in the energy field.
+    recorder.boxes.clear();
+    form->Progression() = LevelProgression{2, 0.1L, 0.2L};
+    ui().edE->setText(QStringLiteral("0.2688"));
+    QTest::keyClick(ui().edE, Qt::Key_Return);
+    if (form->Progression().LevelState == 3) {
+        EXPECT_EQ(recorder.Texts(), QStringList{"Третий уровень энергии найден!"});
+        QTest::mouseClick(ui().PageControl1->tabBar(), Qt::LeftButton, {},
+                          ui().PageControl1->tabBar()->tabRect(1).center());
+        EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
+    } else {
+        ADD_FAILURE() << "0.2688 eV was not taken as a level";
+    }
+}
+
+TEST_F(MainWindow, NoquestOpensTheAutomaticPageAtOnce)
+{
+    Create(true);
+    Accept();
+    QTest::mouseClick(ui().PageControl1->tabBar(), Qt::LeftButton, {},
+                      ui().PageControl1->tabBar()->tabRect(1).center());
+    EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    EXPECT_EQ(form->Progression().LevelState, 3);
+}
+
+TEST_F(MainWindow, StatisticsWindowFollowsTheMenuItem)
+{
+    Accept();
+    ui().Stat1->trigger();
+    EXPECT_TRUE(statist->isVisible());
+    EXPECT_TRUE(ui().Stat1->isChecked());
+    EXPECT_EQ(statist->Cell(0, 0), QStringLiteral("Уровень"));
+    EXPECT_EQ(statist->Cell(1, 0), QStringLiteral("Энергия"));
+    EXPECT_EQ(statist->RowCount(), 2);
+    EXPECT_EQ(statist->windowTitle(), QStringLiteral("Статистика."));
+    EXPECT_TRUE(statist->windowFlags() & Qt::WindowStaysOnTopHint);
+
+    statist->close(); // the window's own close button only hides it
+    EXPECT_FALSE(statist->isVisible());
+    EXPECT_FALSE(ui().Stat1->isChecked());
+    ui().Stat1->trigger();
+    EXPECT_TRUE(statist->isVisible());
+    ui().Stat1->trigger();
+    EXPECT_FALSE(statist->isVisible());
+    EXPECT_FALSE(ui().Stat1->isChecked());
+
+    statist->resize(400, 100);
+    EXPECT_LE(statist->width(), 195);
+    EXPECT_GE(statist->height(), 150);
+}
+
+TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
+{
+    Create(true);
+    Accept();
+    ui().edE2->setText(QStringLiteral("1"));
+    ui().Button3->click();
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    EXPECT_TRUE(statist->isVisible());
+    EXPECT_TRUE(ui().Stat1->isChecked());
+    ASSERT_EQ(statist->RowCount(), 4);
+    EXPECT_EQ(statist->Cell(0, 1), QStringLiteral("0"));
+    EXPECT_EQ(statist->Cell(0, 2), QStringLiteral("1"));
+    EXPECT_NEAR(statist->Cell(1, 1).toDouble(), 0.27, 0.01);
+    EXPECT_NEAR(statist->Cell(1, 2).toDouble(), 0.78, 0.02);
+    EXPECT_EQ(statist->Cell(0, 3), QStringLiteral(" "));
+    EXPECT_EQ(form->windowTitle(), kTitle);
+    EXPECT_EQ(ui().pbProgress->Progress(), 0);
+
+    // A fault in the middle keeps the rows, the caption's progress and the hidden window.
+    statist->hide();
+    ui().edE2->setText(QStringLiteral("5"));
+    ui().Button3->click();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_FALSE(statist->isVisible());
+    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" %")));
+    EXPECT_GT(statist->RowCount(), 4);
+}
+
+TEST_F(MainWindow, ExitClosesTheWindow)
+{
+    ASSERT_TRUE(form->isVisible());
+    ui().Exit1->trigger();
+    EXPECT_FALSE(form->isVisible());
+}
+
+} // namespace
