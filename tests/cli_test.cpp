@@ -1,0 +1,166 @@
+// morsevib-levels run as a program: its CSV, the manual check, errors and usage, the picture.
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "diagram/diagram.h"
+#include "platform/numtext.h"
+#include "search/autosearch.h"
+
+namespace {
+struct Outcome {
+    int exitCode = -1;
+    QStringList out; // lines
+    QStringList err;
+};
+
+Outcome RunLevels(const QStringList &arguments)
+{
+    const QString program = qEnvironmentVariable("MORSEVIB_LEVELS_EXE");
+    EXPECT_FALSE(program.isEmpty()) << "MORSEVIB_LEVELS_EXE is not set";
+    QProcess process;
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(120000));
+    Outcome outcome;
+    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return outcome;
+}
+
+// The exact Morse level v for the H2 defaults: hbar*w = 2B sqrt(D / (478.49 M)).
+double MorseH2(int v)
+{
+    const double w = 2 * 1.944 * std::sqrt(4.7471 / (478.49 * 0.504));
+    return w * (v + 0.5) - w * w * (v + 0.5) * (v + 0.5) / (4 * 4.7471);
+}
+
+double Number(const QString &text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+} // namespace
+
+TEST(LevelsCli, DefaultSearchPrintsLevelsBesideTheMorseSpectrum)
+{
+    const Outcome run = RunLevels({});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.isEmpty());
+    ASSERT_GE(run.out.size(), 11);
+    EXPECT_EQ(run.out[0], "label,energy,v,morse");
+    EXPECT_EQ(run.out[1], "0,0.26883,0,0.268829");
+    for (int row = 1; row < run.out.size(); ++row) {
+        const QStringList fields = run.out[row].split(u',');
+        ASSERT_EQ(fields.size(), 4) << run.out[row].toStdString();
+        const int level = row - 1;
+        EXPECT_EQ(fields[0], QString::number(level));
+        // H2's levels lie about 0.003 eV apart at the top, well apart from each other: the
+        // nearest exact level is the one of the same number.
+        EXPECT_EQ(fields[2], QString::number(level));
+        EXPECT_NEAR(Number(fields[3]), MorseH2(level), 5e-6 * MorseH2(level));
+        EXPECT_NEAR(Number(fields[1]), MorseH2(level), 0.003);
+    }
+}
+
+TEST(LevelsCli, ManualCheck)
+{
+    const struct {
+        const char *energy;
+        const char *verdict;
+    } cases[] = {{"0.2688", "yes"}, {"0.5", "no"}};
+    for (const auto &c : cases) {
+        const Outcome run = RunLevels({"--check", c.energy});
+        ASSERT_EQ(run.exitCode, 0) << c.energy;
+        ASSERT_EQ(run.out.size(), 2);
+        ASSERT_TRUE(run.out[0].startsWith("tail,"));
+        const QString tail = run.out[0].mid(5);
+        // At most 12 significant digits: the digits from the first non-zero one on.
+        EXPECT_LE(tail.section(QRegularExpression("[1-9]"), 1, -1, QString::SectionIncludeLeadingSep)
+                      .count(QRegularExpression("[0-9]")),
+                  12)
+            << tail.toStdString();
+        EXPECT_EQ(std::fabs(Number(tail)) < 0.05, QString(c.verdict) == "yes") << tail.toStdString();
+        EXPECT_EQ(run.out[1], QString("level,") + c.verdict);
+    }
+}
+
+// Failures print what the error box would say, with its full stop; levels found before stay.
+TEST(LevelsCli, ErrorsExitWithOne)
+{
+    const struct {
+        QStringList arguments;
+        QString message;
+        int levelsBefore;
+    } cases[] = {
+        {{"--E1", "4.7", "--E2", "5"}, "Invalid floating point operation.", 1},
+        {{"--check", "4.7471"}, "Floating point division by zero.", -1},
+        {{"--check", "5"}, "Invalid floating point operation.", -1},
+        {{"--B", "0"}, "Floating point division by zero.", -1},
+    };
+    for (const auto &c : cases) {
+        const Outcome run = RunLevels(c.arguments);
+        EXPECT_EQ(run.exitCode, 1) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(run.err, QStringList{c.message});
+        if (c.levelsBefore >= 0) {
+            ASSERT_EQ(run.out.size(), 1 + c.levelsBefore);
+            EXPECT_TRUE(run.out[1].startsWith("+0,4.73"));
+        }
+    }
+    const Outcome refused = RunLevels({"--step", "0"});
+    EXPECT_EQ(refused.exitCode, 1);
+    ASSERT_EQ(refused.err.size(), 1);
+    EXPECT_TRUE(refused.err[0].contains("'0'"));
+    EXPECT_TRUE(refused.err[0].endsWith(u'.'));
+}
+
+TEST(LevelsCli, BadOptionsExitWithTwo)
+{
+    const QStringList cases[] = {
+        {"--foo"},          {"--R0", "abc"},          {"--E1"},          {"--size", "10"},
+        {"--size", "0x10"}, {"--check", "0.3", "--E1", "1"}, {"--png"}, {"--h", "1,5"},
+    };
+    for (const QStringList &arguments : cases) {
+        const Outcome run = RunLevels(arguments);
+        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.join(u'\n').contains("usage:"));
+    }
+}
+
+// The picture is the one the program draws: the same search made here on a bitmap of that size.
+TEST(LevelsCli, PngIsTheDrawnDiagram)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath("levels.png");
+    const Outcome run = RunLevels({"--E2", "1.3", "--square", "--png", file, "--size", "320x240"});
+    ASSERT_EQ(run.exitCode, 0);
+    QImage written(file);
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), QSize(320, 240));
+
+    SetDecimalSeparator(u'.');
+    MorseModel model;
+    PlotGeometry geometry;
+    TBitmap bitmap;
+    PlainLevelTable table;
+    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
+    bitmap.SetHeight(240);
+    bitmap.SetWidth(320);
+    DrawDiagram(model, geometry, bitmap, 320, 240);
+    AutoSearch(model, geometry, bitmap, table, {"0", "1.3", "0.005", "0.0001", true}, nullptr);
+    ResetDecimalSeparator();
+    EXPECT_EQ(table.RowCount(), 5); // three levels below 1.3 eV
+    EXPECT_TRUE(written.convertToFormat(QImage::Format_RGB32) == bitmap.Image().convertToFormat(QImage::Format_RGB32));
+
+    const QString checkFile = dir.filePath("check.png");
+    ASSERT_EQ(RunLevels({"--check", "0.27", "--png", checkFile}).exitCode, 0);
+    EXPECT_EQ(QImage(checkFile).size(), QSize(463, 445));
+}
