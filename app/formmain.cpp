@@ -60,6 +60,7 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     graph->setPalette(white);
     ui->clientLayout->addWidget(graph, 1);
     QWidget::setTabOrder(graph, ui->PageControl1);
+    graph->setFocus(); // first in the tab order
 
     for (int i = 0; i < 2; ++i) {
         statusPanels[i] = new QLabel(ui->StatusBar1);

@@ -43,11 +43,11 @@ TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
     bar->setDrawBase(false);
     setTabBar(bar);
     setDocumentMode(true);
-    setStyleSheet(QStringLiteral(
+    // On the bar alone: a style sheet on the page control would cut the pages off the window's font.
+    bar->setStyleSheet(QStringLiteral(
         "QTabBar::tab { border: 1px solid transparent; border-radius: 2px; padding: 3px 6px; margin: 2px 1px; }"
         "QTabBar::tab:hover { border-color: palette(mid); }"
-        "QTabBar::tab:selected { border-color: palette(dark); background: palette(midlight); }"
-        "QTabWidget::pane { border: none; }"));
+        "QTabBar::tab:selected { border-color: palette(dark); background: palette(midlight); }"));
 }
 
 void TPageControl::keyPressEvent(QKeyEvent *event)
