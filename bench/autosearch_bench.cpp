@@ -1,8 +1,10 @@
 // The default automatic search (H2, 0 to 4.7471 eV, coarse step 0.005 eV, radial step 0.0001 A)
 // made twice in one process: the plain way, one potential per integration step, and the way the
 // program makes it, through the potential table shared by the runs. Prints both times, their
-// ratio, and whether the two level tables and the two pictures are identical.
+// ratio, and whether the two level tables and the two pictures are identical. Each way runs
+// three times, alternating, and the fastest time counts: the machine may be shared.
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -54,12 +56,16 @@ bool SameTable(const LevelTable &a, const LevelTable &b)
 int main()
 {
     SetDecimalSeparator(u'.');
-    const Outcome plain = Search(SearchPath::Plain);
-    const Outcome cached = Search(SearchPath::Cached);
+    Outcome plain = Search(SearchPath::Plain);
+    Outcome cached = Search(SearchPath::Cached);
+    for (int again = 0; again < 2; ++again) {
+        plain.seconds = std::min(plain.seconds, Search(SearchPath::Plain).seconds);
+        cached.seconds = std::min(cached.seconds, Search(SearchPath::Cached).seconds);
+    }
 
     std::printf("default search: %d iterations, %d levels\n", cached.iterations, cached.table.RowCount() - 2);
-    std::printf("plain  (one potential per step): %.3f s\n", plain.seconds);
-    std::printf("cached (shared potential table): %.3f s\n", cached.seconds);
+    std::printf("plain  (one potential per step): %.3f s (best of 3)\n", plain.seconds);
+    std::printf("cached (shared potential table): %.3f s (best of 3)\n", cached.seconds);
     std::printf("ratio plain/cached: %.2f\n", plain.seconds / cached.seconds);
     const bool sameTable = SameTable(plain.table, cached.table);
     const bool samePicture = plain.picture == cached.picture;
