@@ -255,7 +255,11 @@ void TDragImage::Invalidate(bool erase)
 {
     if (erase)
         FErasePending = true;
+    else if (FUpdatePending)
+        return; // the whole client area already waits for its paint: drawing stays cheap per pixel
     update(ClientRect());
+    // update() drops the request while the view is hidden; the showing paints everything anyway.
+    FUpdatePending = isVisible() && updatesEnabled();
 }
 
 // --- scrolling ------------------------------------------------------------------------------------
@@ -374,6 +378,7 @@ void TDragImage::PaintFrame(QPainter &painter)
 
 void TDragImage::paintEvent(QPaintEvent *event)
 {
+    FUpdatePending = false;
     QPainter painter(this);
     PaintFrame(painter);
 

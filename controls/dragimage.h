@@ -192,6 +192,7 @@ private:
     bool FHorzBarShown = false;
     bool FVertBarShown = false;
     bool FErasePending = false;
+    bool FUpdatePending = false; // an invalidation of the whole client area has not been painted yet
     int FRebuildCount = 0;
     TPaintRecord FLastPaint;
 };

@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -457,6 +458,14 @@ TEST_F(ViewTest, BarActionsBecomeScrollMessages)
         EXPECT_EQ(bar->value(), c.expected) << "action " << c.action << ": the box shows the position";
     }
 
+    // The wheel over a bar is not the view's business: nothing scrolls.
+    ScrollTo(100, 0);
+    QWheelEvent wheel(QPointF(5, 5), bar->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_EQ(view->HorzRange().Pos, 100);
+    EXPECT_EQ(bar->value(), 100);
+
     // Dragging the box: it follows the mouse; the picture follows only with Tracking.
     ScrollTo(100, 0);
     view->HorzScroll().SetTracking(false);
@@ -872,6 +881,23 @@ TEST_F(ViewTest, NewPictureSizeRecomputesAndRebuilds)
     EXPECT_EQ(view->VertRange().Pos, 0);
     QApplication::processEvents();
     EXPECT_EQ(Difference(Screen(), Expected(view->Bitmap(), 1.0L, 0, 0, 100, 100)), "");
+}
+
+TEST_F(ViewTest, InvalidationSurvivesHidingBeforeThePaint)
+{
+    Open(60, 40);
+    SetPicture(60, 40);
+    const QRgb red = qRgb(255, 0, 0), lime = qRgb(0, 255, 0);
+    view->Bitmap().Canvas().SetPixel(5, 6, red); // invalidates; hidden before it is painted
+    view->hide();
+    QApplication::processEvents();
+    view->show();
+    const auto shows = [&](int x, int y, QRgb colour) {
+        return QTest::qWaitFor([&] { return (Screen().pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF); }, 2000);
+    };
+    EXPECT_TRUE(shows(5, 6, red));
+    view->Bitmap().Canvas().SetPixel(7, 8, lime); // and a later change still reaches the screen
+    EXPECT_TRUE(shows(7, 8, lime));
 }
 
 // The main window's way: no border, no bars, scale 1, the picture as large as the client area,
