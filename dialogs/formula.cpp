@@ -49,13 +49,20 @@ public:
             return 0;
         return std::max<qreal>(0, -QFontMetricsF(FontOf(size, italic)).rightBearing(text.back()));
     }
+    // How far the foot of an italic letter reaches back past its origin.
+    qreal Lead(qreal size) const
+    {
+        if (!italic || text.isEmpty())
+            return 0;
+        return std::max<qreal>(0, -QFontMetricsF(FontOf(size, italic)).leftBearing(text.front()));
+    }
     Extent Measure(qreal size) const override
     {
         const QFontMetricsF metrics(FontOf(size, italic));
         const QRectF ink = metrics.tightBoundingRect(text);
         Extent extent;
         // Keep the next piece clear of a leaning italic letter.
-        extent.width = metrics.horizontalAdvance(text) + Lean(size);
+        extent.width = Lead(size) + metrics.horizontalAdvance(text) + Lean(size);
         extent.ascent = std::max(-ink.top(), metrics.xHeight());
         extent.descent = std::max<qreal>(0, ink.bottom());
         return extent;
@@ -63,7 +70,7 @@ public:
     void Draw(QPainter &painter, qreal x, qreal baseline, qreal size) const override
     {
         painter.setFont(FontOf(size, italic));
-        painter.drawText(QPointF(x, baseline), text);
+        painter.drawText(QPointF(x + Lead(size), baseline), text);
     }
 
 private:

@@ -228,28 +228,39 @@ TEST_F(QuestDlgTest, RadioItemsReadAsInTheTest)
 // The pictures keep their own pixel size; the rest of the 120-dpi layout shrinks by 96/120.
 TEST_F(QuestDlgTest, PicturesKeepTheirSizeWhileTheLayoutIsScaled)
 {
-    struct Picture {
-        int question, answer, width, height;
+    const std::vector<std::pair<int, std::vector<QSize>>> pictures{
+        {1, {{106, 32}, {106, 32}, {58, 28}, {108, 28}}},
+        {2, {{106, 32}, {106, 32}, {106, 32}, {84, 28}}},
+        {3, {{106, 32}, {106, 32}, {106, 32}, {58, 28}}},
+        {6, {{140, 34}, {150, 40}, {186, 62}, {146, 68}}},
+        {7, {{132, 70}, {126, 70}, {140, 42}, {134, 70}}},
+        {8, {{86, 36}, {144, 36}, {150, 36}, {94, 36}}},
+        {9, {{200, 38}, {198, 38}, {198, 38}, {190, 38}}},
+        {10, {{236, 38}, {282, 38}, {290, 38}, {290, 38}}},
     };
-    const std::vector<Picture> pictures{
-        {1, 0, 106, 32}, {1, 2, 58, 28},  {1, 3, 108, 28}, {2, 3, 84, 28},  {3, 3, 58, 28},  {6, 1, 150, 40},
-        {6, 2, 186, 62}, {6, 3, 146, 68}, {7, 0, 132, 70}, {7, 2, 140, 42}, {8, 0, 86, 36},  {8, 2, 150, 36},
-        {9, 0, 200, 38}, {9, 3, 190, 38}, {10, 0, 236, 38}, {10, 1, 282, 38}, {10, 3, 290, 38},
-    };
-    for (const Picture &p : pictures) {
-        auto *image = Child<QLabel>(dialog, QStringLiteral("Image%1_%2").arg(p.question).arg(p.answer));
-        EXPECT_EQ(image->size(), QSize(p.width, p.height)) << p.question << ' ' << p.answer;
-        ASSERT_FALSE(image->pixmap().isNull());
-        EXPECT_EQ(image->pixmap().size(), QSize(p.width, p.height));
-        // Something is drawn, on a ground that lets the page show through.
-        const QImage drawn = image->pixmap().toImage();
-        EXPECT_EQ(qAlpha(drawn.pixel(0, 0)), 0);
-        bool ink = false;
-        for (int y = 0; y < drawn.height() && !ink; ++y)
-            for (int x = 0; x < drawn.width() && !ink; ++x)
-                ink = qAlpha(drawn.pixel(x, y)) == 255;
-        EXPECT_TRUE(ink) << p.question << ' ' << p.answer;
+    for (const auto &[question, sizes] : pictures) {
+        for (int answer = 0; answer < 4; ++answer) {
+            SCOPED_TRACE(testing::Message() << question << ' ' << answer);
+            auto *image = Child<QLabel>(dialog, QStringLiteral("Image%1_%2").arg(question).arg(answer));
+            EXPECT_EQ(image->size(), sizes[answer]);
+            ASSERT_FALSE(image->pixmap().isNull());
+            EXPECT_EQ(image->pixmap().size(), sizes[answer]);
+            // Black ink on a ground that lets the page show through, and none on the edges: a
+            // formula too big for its picture would be cut off there.
+            const QImage drawn = image->pixmap().toImage();
+            bool ink = false, edge = false;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) {
+                    const QRgb pixel = drawn.pixel(x, y);
+                    ink = ink || (qAlpha(pixel) == 255 && qGray(pixel) == 0);
+                    const bool border = x == 0 || y == 0 || x == drawn.width() - 1 || y == drawn.height() - 1;
+                    edge = edge || (border && qAlpha(pixel) != 0);
+                }
+            EXPECT_TRUE(ink);
+            EXPECT_FALSE(edge);
+        }
     }
+    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("Image4_0")), nullptr);
     // 767 × 465 at 120 px per inch; the picture of question 1 а) at (68, 105) goes to (54.4, 84).
     EXPECT_EQ(dialog.size(), QSize(614, 372));
     EXPECT_EQ(Child<QLabel>(dialog, "Image1_0")->pos(), QPoint(54, 84));
