@@ -29,20 +29,22 @@ constexpr Extended kPsiSquaredHeight = 0.5L;
 // The smallest start radius: StartShift is never negative.
 constexpr Extended kNearestStart = 0.09000001L;
 // ln(1 - (ε/D)^2) is never below ln 2^-64 where it is defined, because 1 - x is at least 2^-64
-// for an extended x below 1: so EndBase never exceeds |R0| + 64 ln 2 / |B|.
+// for an extended x below 1: so EndBase never exceeds R0 + 64 ln 2 / B (R0 when B < 0).
 constexpr Extended kDeepestLog = 44.361419555836499802702855773323L;
 
-// A bound on the end radius of every run that the search can make for these inputs, so that a
-// radial step is judged once, before anything is written or drawn.
-Extended FarthestEndRadius(const MorseModel &model, Extended E2)
+// A bound on the radii that any run of the search can reach for these inputs, so that a radial
+// step is judged once, before anything is written or drawn.
+Extended FarthestRadius(const MorseModel &model, Extended E2)
 {
-    Extended reach = std::fabs(model.R0);
-    if (model.B != 0)
-        reach += kDeepestLog / std::fabs(model.B);
+    Extended reach = model.R0;
+    if (model.B > 0)
+        reach += kDeepestLog / model.B;
     // Every scanned ε lies below E2, so ε/E2 < 1 when E2 > 0; a run needs ε > -0.001 (the start
     // slope fails below), so ε/E2 < 0.001/|E2| when E2 < 0.
     const Extended ratio = E2 > 0 ? 1 : (E2 < 0 ? 0.001L / std::fabs(E2) : 0);
-    return reach + std::fmax(kResetReach, ratio + kScanReach);
+    reach += std::fmax(kResetReach, ratio + kScanReach);
+    // Runs whose end lies below their start take no step at all.
+    return std::fmax(reach, kNearestStart);
 }
 
 Extended ScanEndRadius(const MorseModel &model, Extended E, Extended E2)
@@ -177,7 +179,7 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
     // Steps that could not carry the energy across the interval or the radius to the end of a
     // run would never let the search end.
     RequireAdvancingStep(coarseStep, E1, E2, input.StepText.toStdString());
-    RequireAdvancingStep(h, kNearestStart, FarthestEndRadius(model, E2), input.SpaceStepText.toStdString());
+    RequireAdvancingStep(h, kNearestStart, FarthestRadius(model, E2), input.SpaceStepText.toStdString());
 
     Runner runner(path, model, h);
     Extended E = E1;
