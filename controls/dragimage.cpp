@@ -158,6 +158,7 @@ void TDragImage::ShowBar(int bar, bool show)
     shown = show;
     (bar == SB_HORZ ? FHorzBar : FVertBar)->setVisible(show);
     LayoutBars();
+    update(); // the bars' corner and the frame around them
     if (ClientRect().size() != before)
         ClientSizeChanged();
 }
@@ -186,7 +187,7 @@ void TDragImage::RecreateWnd()
         RebuildBuffer(true);
     }
     Invalidate(true);
-    update();
+    update(); // the frame too
 }
 
 // --- ranges, bars, back buffer --------------------------------------------------------------
@@ -222,6 +223,8 @@ void TDragImage::UpdateScrollBar(int bar, int mask, int min, int max, int pos)
         ShowBar(bar, BarAllowed(bar) && max > min);
 }
 
+// The buffer is kept in the screen's format rather than the picture's 16 colours: the stretch
+// resolves the palette once, and the copy to the screen converts nothing.
 void TDragImage::RebuildBuffer(bool recreate)
 {
     // Replaced whole, never resized in place.

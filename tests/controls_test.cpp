@@ -506,10 +506,11 @@ TEST_F(ViewTest, Keys)
         {Qt::Key_Left, true, 35, 30},      {Qt::Key_Down, true, 40, 37},      {Qt::Key_A, false, 40, 30},
         {Qt::Key_Space, true, 40, 30},
     };
+    int reported = -1;
+    view->OnKeyDown = [&](int &key, Qt::KeyboardModifiers) { reported = key; };
     for (const Case &c : cases) {
         ScrollTo(40, 30);
-        int reported = -1;
-        view->OnKeyDown = [&](int &key, Qt::KeyboardModifiers) { reported = key; };
+        reported = -1;
         QTest::keyClick(view, c.key, c.ctrl ? Qt::ControlModifier : Qt::NoModifier);
         const std::string label = QKeySequence(c.key).toString().toStdString() + (c.ctrl ? " with Ctrl" : "");
         EXPECT_EQ(view->HorzRange().Pos, c.h) << label;
