@@ -25,6 +25,10 @@ QImage BlankImage(int width, int height)
 
 int TBitmap::PaletteIndex(QRgb color)
 {
+    // The drawing colours are palette entries: find them without measuring distances.
+    for (int i = 0; i < int(kPalette.size()); ++i)
+        if (kPalette[i] == (color | 0xff000000u))
+            return i;
     int best = 0;
     int bestDistance = 1 << 30;
     for (int i = 0; i < int(kPalette.size()); ++i) {
