@@ -53,9 +53,18 @@ void StretchPicture(const QImage &picture, int xs, int ys, int sw, int sh, QImag
     const QList<QRgb> table = picture.colorTable();
     std::copy_n(table.begin(), std::min<qsizetype>(table.size(), 256), colour.begin());
 
+    const QRgb *previous = nullptr;
+    long long previousRow = -1;
     for (int i = i0; i < i1; ++i) {
         const long long r = ys + static_cast<long long>(i) * sh / dh;
         auto *out = reinterpret_cast<QRgb *>(buffer.scanLine(y + i)) + x + j0;
+        // Magnified rows repeat: copy the row just made.
+        if (previous && r == previousRow) {
+            std::copy_n(previous, j1 - j0, out);
+            continue;
+        }
+        previous = out;
+        previousRow = r;
         if (r < 0 || r >= picture.height()) {
             std::fill_n(out, j1 - j0, outside);
             continue;
