@@ -18,6 +18,8 @@ public:
     // At most this many values are kept (32 MB); a run that goes farther computes the rest.
     static constexpr std::size_t kCapacity = std::size_t(1) << 21;
 
+    explicit PotentialCache(std::size_t capacity = kCapacity) : capacity(capacity) {}
+
     // Clears the table and binds it to the runs from rStart with the step h.
     void Start(const MorseModel &model, Extended rStart, Extended h);
 
@@ -32,7 +34,7 @@ public:
     // The potential's failure (overflow) leaves the table as it was.
     bool Grow(const MorseModel &model, Extended r)
     {
-        if (values.size() >= kCapacity)
+        if (values.size() >= capacity)
             return false;
         const Extended v = Potential(model, r);
         values.push_back(v);
@@ -40,6 +42,7 @@ public:
     }
 
 private:
+    std::size_t capacity;
     bool bound = false;
     Extended rStart = 0;
     Extended step = 0;

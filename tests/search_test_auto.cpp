@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "search/autosearchpath.h"
+#include "search/searchrun.h"
 
 namespace {
 constexpr int kWidth = 463;
@@ -357,5 +358,79 @@ TEST(AutoSearch, SharedPotentialTableChangesNothing)
         EXPECT_TRUE(plain.model.CurrentV == cached.model.CurrentV);
         EXPECT_EQ(plain.geometry.PenX, cached.geometry.PenX);
         EXPECT_EQ(plain.geometry.PenY, cached.geometry.PenY);
+    }
+}
+
+// One run over the potential table against the plain run, value for value: a table that fills
+// up in the middle of a run (and is read again by a second run), a potential that overflows in
+// the middle of a run (M = 0 keeps psi small, B < 0 turns the well over), and work that fails.
+TEST(SearchRun, TableRunMatchesPlainRun)
+{
+    struct Step {
+        Extended psi, r;
+        bool operator==(const Step &o) const { return psi == o.psi && r == o.r; }
+    };
+    const struct {
+        const char *name;
+        Parameters p;
+        Extended E, h, REnd;
+        std::size_t capacity;
+        int runs;
+        int failAt; // the work fails at this step; -1 never
+        bool overflows;
+    } cases[] = {
+        {"table fills up", {}, 0.27L, 0.0001L, 1.3L, 100, 2, -1, false},
+        {"potential overflows", {"0.7415", "-50", "4.7471", "0"}, 0.3L, 0.01L, 200, PotentialCache::kCapacity, 1, -1, true},
+        {"work fails", {}, 0.27L, 0.0001L, 1.3L, PotentialCache::kCapacity, 1, 50, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDecimalSeparator(u'.');
+        MorseModel plain, cached;
+        AcceptParameters(plain, c.p.R0, c.p.B, c.p.D, c.p.M);
+        AcceptParameters(cached, c.p.R0, c.p.B, c.p.D, c.p.M);
+        ResetDecimalSeparator();
+        PotentialCache cache(c.capacity);
+        cache.Start(cached, StartRadius(cached, c.E), c.h);
+        for (int run = 0; run < c.runs; ++run) {
+            std::vector<Step> plainSteps, cachedSteps;
+            bool plainFailed = false, cachedFailed = false;
+            plain.CurrentV = cached.CurrentV = -1; // as a previous run may have left it
+            ShootState plainState = StartRun(plain, StartRadius(plain, c.E), c.E);
+            ShootState cachedState = StartRun(cached, StartRadius(cached, c.E), c.E);
+            const auto record = [&c](std::vector<Step> &steps) {
+                return [&c, &steps](Extended psi, Extended r) {
+                    if (int(steps.size()) == c.failAt)
+                        throw EInvalidOp();
+                    steps.push_back({psi, r});
+                };
+            };
+            try {
+                RunPlain(plain, plainState, c.E, c.h, c.REnd, PsiBound::AtMost2, record(plainSteps));
+            } catch (const EMathError &) {
+                plainFailed = true;
+            }
+            try {
+                if (c.failAt >= 0)
+                    RunCached<PsiBound::AtMost2>(cached, cache, cachedState, c.E, c.h, c.REnd, record(cachedSteps));
+                else
+                    RunCached<PsiBound::AtMost2>(cached, cache, cachedState, c.E, c.h, c.REnd,
+                                                 [&](Extended psi, Extended r) noexcept {
+                                                     cachedSteps.push_back({psi, r});
+                                                 });
+            } catch (const EMathError &) {
+                cachedFailed = true;
+            }
+            EXPECT_EQ(plainFailed, c.overflows || c.failAt >= 0);
+            EXPECT_EQ(cachedFailed, plainFailed);
+            EXPECT_GT(plainSteps.size(), 40u);
+            EXPECT_TRUE(plainSteps == cachedSteps) << plainSteps.size() << " " << cachedSteps.size();
+            EXPECT_TRUE(plain.CurrentR == cached.CurrentR) << double(plain.CurrentR) << " " << double(cached.CurrentR);
+            EXPECT_TRUE(plain.CurrentV == cached.CurrentV) << double(plain.CurrentV) << " " << double(cached.CurrentV);
+            EXPECT_TRUE(plainState.Psi == cachedState.Psi);
+            EXPECT_TRUE(plainState.DPsi == cachedState.DPsi);
+            if (c.capacity < plainSteps.size())
+                EXPECT_EQ(cache.Size(), c.capacity);
+        }
     }
 }
