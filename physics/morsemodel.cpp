@@ -37,7 +37,6 @@ Extended ManualEndRadius(const MorseModel &model, Extended E)
 
 ShootState StartRun(MorseModel &model, Extended rStart, Extended E)
 {
-    const Extended slope = StartSlope(model, E);
     model.CurrentR = rStart;
-    return ShootState{0, slope};
+    return ShootState{0, StartSlope(model, E)};
 }

@@ -54,7 +54,7 @@ Extended ManualEndRadius(const MorseModel &model, Extended E);
 
 // Start state of a run for energy E from the start radius rStart (StartRadius(E), computed by
 // the caller first, since its failures come first): CurrentR := rStart, Psi := 0,
-// DPsi := StartSlope(E). The slope is computed before anything is stored.
+// DPsi := StartSlope(E), in this order: a failing slope leaves CurrentR at the start radius.
 ShootState StartRun(MorseModel &model, Extended rStart, Extended E);
 
 // One semi-implicit Euler step. The caller's work runs after Psi has been advanced and before
