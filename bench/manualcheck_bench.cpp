@@ -1,7 +1,6 @@
 // The cost of one manual check with the default parameters (E = 0.27 eV, h = 0.0001 A, about
 // 12,000 steps), against a bare loop of as many extended exponentials measured in the same run:
 // each step needs one exponential, so the ratio shows what the rest of a step costs.
-#include <QGuiApplication>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -31,7 +30,6 @@ volatile long double sink;
 
 int main(int argc, char **argv)
 {
-    QGuiApplication application(argc, argv);
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 100;
     SetDecimalSeparator(u'.');
 
