@@ -2,6 +2,7 @@
 // the manual check, the page gate, the statistics window and the automatic search.
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+
 #include <memory>
 
 #include "app/formmain.h"
@@ -18,31 +20,16 @@
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "platform/application.h"
+#include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/numtext.h"
 #include "search/formstatist.h"
 #include "ui_formmain.h"
+#include "tests/messagerecorder.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
-
-struct MessageRecorder {
-    QList<MessageBoxRequest> boxes;
-    MessagePresenter previous;
-    MessageRecorder()
-    {
-        previous = SetMessagePresenter([this](const MessageBoxRequest &r) { boxes.append(r); });
-    }
-    ~MessageRecorder() { SetMessagePresenter(previous); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto &box : boxes)
-            texts << box.text;
-        return texts;
-    }
-};
 
 class MainWindow : public ::testing::Test {
 protected:
@@ -303,11 +290,23 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_GT(statist->RowCount(), 4);
 }
 
-TEST_F(MainWindow, ExitClosesTheWindow)
+TEST_F(MainWindow, HelpOpensFromTheMenuAndClosesWithTheWindow)
 {
-    ASSERT_TRUE(form->isVisible());
+    // The book the build put beside the program, named as the program names it.
+    const QString programFolder = QFileInfo(QString::fromLocal8Bit(qgetenv("MORSEVIB_EXE"))).absolutePath();
+    ASSERT_EQ(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), HelpViewer::SearchFolders(programFolder)),
+              programFolder + QStringLiteral("/morsevib-help/index.html"));
+    TApplication::Instance().HelpFile = programFolder + QStringLiteral("/morsevib.hlp");
+
+    QTest::keyClick(form.get(), Qt::Key_H, Qt::ControlModifier);
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    ASSERT_NE(HelpViewer::Instance().Window(), nullptr);
+    EXPECT_TRUE(HelpViewer::Instance().Window()->isVisible());
+
     ui().Exit1->trigger();
     EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(HelpViewer::Instance().Window() == nullptr || !HelpViewer::Instance().Window()->isVisible());
+    TApplication::Instance().HelpFile = QStringLiteral("morsevib.hlp");
 }
 
 } // namespace

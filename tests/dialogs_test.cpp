@@ -22,6 +22,7 @@
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
 #include "platform/modalresult.h"
+#include "tests/messagerecorder.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ const QString WrongText = QStringLiteral(
 
 // The right answers: в б в б в г а в б г.
 const std::vector<int> RightAnswers{2, 1, 2, 1, 2, 3, 0, 2, 1, 3};
-
-// Records message boxes instead of showing them.
-class MessageRecorder {
-public:
-    MessageRecorder()
-    {
-        previous = SetMessagePresenter([this](const MessageBoxRequest &request) { shown.push_back(request); });
-    }
-    ~MessageRecorder() { SetMessagePresenter(previous); }
-    std::vector<MessageBoxRequest> shown;
-
-private:
-    MessagePresenter previous;
-};
 
 // Runs `inside` from within the dialog's modal loop and returns what exec() returned. A dialog that
 // `inside` left open is ended with an out-of-range result after `stillOpen` has been noted.
@@ -105,7 +92,7 @@ TEST_F(QuestDlgTest, AllRightClosesWithOkAndNoMessage)
     const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
     EXPECT_FALSE(run.stillOpen);
     EXPECT_EQ(run.result, mrOk);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 TEST_F(QuestDlgTest, StartsAtFirstAnswersAndFirstTabAndThatFails)
@@ -114,10 +101,10 @@ TEST_F(QuestDlgTest, StartsAtFirstAnswersAndFirstTabAndThatFails)
     EXPECT_EQ(Child<QTabWidget>(dialog, "PageControl1")->currentIndex(), 0);
     const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
     EXPECT_TRUE(run.stillOpen);
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].kind, MessageKind::Information);
-    EXPECT_EQ(messages.shown[0].caption, QStringLiteral("Information"));
-    EXPECT_EQ(messages.shown[0].text, WrongText);
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_EQ(messages.boxes[0].kind, MessageKind::Information);
+    EXPECT_EQ(messages.boxes[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(messages.boxes[0].text, WrongText);
     EXPECT_EQ(Answers(), std::vector<int>(10, 0));
 }
 
@@ -138,7 +125,7 @@ TEST_F(QuestDlgTest, AnyWrongAnswerKeepsTheDialogOpenWithSelectionsAndTab)
     auto *pages = Child<QTabWidget>(dialog, "PageControl1");
     for (size_t attempt = 0; attempt < attempts.size(); ++attempt) {
         SCOPED_TRACE(attempt);
-        messages.shown.clear();
+        messages.boxes.clear();
         SetAnswers(attempts[attempt]);
         pages->setCurrentIndex(static_cast<int>(attempt % 10));
         const ModalRun run = ExecWith(dialog, [&] {
@@ -146,8 +133,8 @@ TEST_F(QuestDlgTest, AnyWrongAnswerKeepsTheDialogOpenWithSelectionsAndTab)
             EXPECT_EQ(dialog.result(), mrNone);
         });
         EXPECT_TRUE(run.stillOpen);
-        ASSERT_EQ(messages.shown.size(), 1u);
-        EXPECT_EQ(messages.shown[0].text, WrongText);
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_EQ(messages.boxes[0].text, WrongText);
         EXPECT_EQ(Answers(), attempts[attempt]);
         EXPECT_EQ(pages->currentIndex(), static_cast<int>(attempt % 10));
     }
@@ -195,7 +182,7 @@ TEST_F(QuestDlgTest, TypingIntoQuestionBoxesDoesNotAffectTheCheck)
     SetAnswers(RightAnswers);
     const ModalRun run = ExecWith(dialog, [&] { Button("ReadyBtn")->click(); });
     EXPECT_EQ(run.result, mrOk);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 }
 
 TEST_F(QuestDlgTest, RadioItemsReadAsInTheTest)
@@ -303,14 +290,14 @@ TEST_F(QuestDlgTest, EscapeDoesNotCloseAndEnterPressesOnlyTheFocusedButton)
         QTest::keyClick(Child<QRadioButton>(dialog, "RadioGroup1_0"), Qt::Key_Return);
     });
     EXPECT_TRUE(escape.stillOpen);
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
 
     const ModalRun ready = ExecWith(dialog, [&] {
         Button("ReadyBtn")->setFocus();
         QTest::keyClick(Button("ReadyBtn"), Qt::Key_Return);
     });
     EXPECT_TRUE(ready.stillOpen);
-    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.boxes.size(), 1);
 
     const ModalRun cancel = ExecWith(dialog, [&] {
         Button("CancelBtn")->setFocus();
@@ -369,7 +356,7 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
         // The closed help window goes away for good before the next round opens a new one.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(messages.boxes.isEmpty());
     application.HelpFile = previousHelpFile;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/messagebox.h"
 #include "platform/numtext.h"
 #include "platform/rounding.h"
+#include "tests/messagerecorder.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ class SeparatorScope {
 public:
     explicit SeparatorScope(QChar separator) { SetDecimalSeparator(separator); }
     ~SeparatorScope() { ResetDecimalSeparator(); }
-};
-
-struct MessageRecorder {
-    QList<MessageBoxRequest> boxes;
-    MessagePresenter previous;
-    MessageRecorder()
-    {
-        previous = SetMessagePresenter([this](const MessageBoxRequest &r) { boxes.append(r); });
-    }
-    ~MessageRecorder() { SetMessagePresenter(previous); }
 };
 
 TEST(NumberTexts, GeneralFormatWritesTheDefaultsWithTheLocaleSeparator)

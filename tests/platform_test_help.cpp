@@ -19,6 +19,7 @@
 
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "tests/messagerecorder.h"
 
 namespace {
 
@@ -81,24 +82,22 @@ protected:
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(CopyFolder(BookSource(), folder.filePath(QStringLiteral("morsevib-help"))));
         helpFile = folder.filePath(QStringLiteral("morsevib.hlp"));
-        previous = SetMessagePresenter([this](const MessageBoxRequest &request) { boxes.push_back(request); });
     }
     void TearDown() override
     {
         HelpViewer::Instance().Quit();
-        SetMessagePresenter(previous);
     }
 
     QTemporaryDir folder;
     QString helpFile;
-    std::vector<MessageBoxRequest> boxes;
-    MessagePresenter previous;
+    MessageRecorder recorder;
+    QList<MessageBoxRequest> &boxes = recorder.boxes;
 };
 
 TEST_F(HelpWindowTest, OpensAtTheContentsAndQuitClosesIt)
 {
     HelpViewer::Instance().ShowContents(helpFile);
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.isEmpty());
     QPointer<QWidget> window = HelpViewer::Instance().Window();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
@@ -120,7 +119,7 @@ TEST_F(HelpWindowTest, OpensAtTheContentsAndQuitClosesIt)
     EXPECT_EQ(HelpViewer::Instance().Window(), nullptr);
     EXPECT_TRUE(window.isNull());
     HelpViewer::Instance().Quit(); // nothing open: nothing happens
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.isEmpty());
 }
 
 TEST_F(HelpWindowTest, LinksFromTheContentsLeadToTheTheoryAndBackForwardAndHomeWork)
@@ -209,7 +208,7 @@ TEST_F(HelpWindowTest, MissingBookGivesOneErrorBoxNamingTheFileAndNoWindow)
         }
         boxes.clear();
         HelpViewer::Instance().ShowContents(empty.filePath(QStringLiteral("morsevib.hlp")));
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_EQ(boxes.size(), 1);
         EXPECT_EQ(boxes[0].kind, MessageKind::Error);
         EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("morsevib.hlp"))) << boxes[0].text.toStdString();
         EXPECT_EQ(HelpViewer::Instance().Window(), nullptr);
