@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 
 #include "app/formmain.h"
 #include "dialogs/aboutdlg.h"
@@ -21,6 +22,8 @@ int RunProgram(int argc, char **argv)
     TApplication &application = TApplication::Instance();
     application.Title = QStringLiteral("Колебательные состояния двухатомной молекулы");
     application.HelpFile = QStringLiteral("morsevib.hlp");
+    qtApplication.setWindowIcon(QIcon(QStringLiteral(":/icons/morsevib.xpm")));
+    qtApplication.setDesktopFileName(QStringLiteral("morsevib"));
 
     TAboutDlg aboutDlg;
     ShowTitleScreen(aboutDlg);
