@@ -24,3 +24,18 @@ inline void RequireAdvancingStep(Extended step, Extended from, Extended to, cons
                         "': шаг должен быть больше нуля и не настолько мал, чтобы прибавление его "
                         "не меняло величину, которую он продвигает");
 }
+
+// A step that advances but is so fine that one loop would take more steps than these holds the
+// program for minutes with nothing to show: it is refused like a step that cannot advance.
+// Ten million radial steps take well under a second; a million trial energies, some seconds.
+constexpr Extended kMaxRadialSteps = 1e7L;
+constexpr Extended kMaxEnergySteps = 1e6L;
+
+// For a step already known to advance from `from` to `to`.
+inline void RequireBoundedLoop(Extended step, Extended from, Extended to, Extended maxSteps,
+                               const std::string &stepText)
+{
+    if ((to - from) / step > maxSteps)
+        throw Exception("Недопустимый шаг '" + stepText + "': понадобилось бы больше " +
+                        std::to_string(static_cast<long long>(maxSteps)) + " шагов");
+}

@@ -61,7 +61,8 @@ Extended ResetEndRadius(const MorseModel &model, Extended E)
 // same radius (StartShift = 0), otherwise the plain way.
 class Runner {
 public:
-    Runner(SearchPath path, MorseModel &model, Extended h) : model(model), h(h)
+    Runner(SearchPath path, MorseModel &model, Extended h, std::string stepText)
+        : model(model), h(h), stepText(std::move(stepText))
     {
         if (path == SearchPath::Cached && model.StartShift == 0)
             cache.emplace();
@@ -71,6 +72,7 @@ public:
     template <PsiBound bound, class Work>
     void Run(ShootState &state, Extended E, Extended REnd, Work &&work)
     {
+        RequireBoundedLoop(h, model.CurrentR, REnd, kMaxRadialSteps, stepText);
         if (cache) {
             if (cache->Size() == 0 && !cache->Serves(model, model.CurrentR, h))
                 cache->Start(model, model.CurrentR, h);
@@ -85,6 +87,7 @@ public:
 private:
     MorseModel &model;
     Extended h;
+    std::string stepText; // the radial step as typed, for the refusal of a step too fine
     std::optional<PotentialCache> cache;
 };
 
@@ -180,8 +183,9 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
     // run would never let the search end.
     RequireAdvancingStep(coarseStep, E1, E2, input.StepText.toStdString());
     RequireAdvancingStep(h, kNearestStart, FarthestRadius(model, E2), input.SpaceStepText.toStdString());
+    RequireBoundedLoop(coarseStep, E1, E2, kMaxEnergySteps, input.StepText.toStdString());
 
-    Runner runner(path, model, h);
+    Runner runner(path, model, h, input.SpaceStepText.toStdString());
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level

@@ -28,6 +28,7 @@ ManualCheckResult CheckEnergy(MorseModel &model, PlotGeometry &geometry, LevelPr
     ShootState state = StartRun(model, rStart, E);
     // A step that cannot carry the radius from the start to the end radius would never end the run.
     RequireAdvancingStep(h, rStart, rEnd, stepText.toStdString());
+    RequireBoundedLoop(h, rStart, rEnd, kMaxRadialSteps, stepText.toStdString());
 
     TCanvas &canvas = bitmap.Canvas();
     canvas.PenColor = DiagramColors::Dissociation;

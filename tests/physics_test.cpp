@@ -264,4 +264,29 @@ TEST(StepGuardTest, RefusesStepsThatCannotAdvance)
     }
 }
 
+TEST(StepGuardTest, RefusesStepsSoFineThatALoopWouldNotEndInPractice)
+{
+    const struct {
+        Extended step, from, to, maxSteps;
+        bool refused;
+    } cases[] = {
+        {0.0001L, 0.09000001L, 1.3L, kMaxRadialSteps, false},
+        {1.3e-7L, 0.09000001L, 1.3L, kMaxRadialSteps, false}, // 9.3 million steps
+        {1e-7L, 0.09000001L, 1.3L, kMaxRadialSteps, true},    // 12.1 million
+        {0.005L, 0, 4.7471L, kMaxEnergySteps, false},
+        {1e-6L, 0, 4.7471L, kMaxEnergySteps, true},
+        {1e-9L, 2, 1, kMaxEnergySteps, false}, // an empty interval takes no step
+    };
+    for (const auto &c : cases) {
+        bool refused = false;
+        try {
+            RequireBoundedLoop(c.step, c.from, c.to, c.maxSteps, "1e-7");
+        } catch (const Exception &error) {
+            refused = true;
+            EXPECT_EQ(error.Message().rfind("Недопустимый шаг '1e-7'", 0), 0u) << error.Message();
+        }
+        EXPECT_EQ(refused, c.refused) << double(c.step);
+    }
+}
+
 } // namespace

@@ -216,7 +216,7 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
     } cases[] = {
         {"0", "0.0001", "0"},       {"-0.005", "0.0001", "-0.005"}, {"1e-30", "0.0001", "1e-30"},
         {"0.005", "0", "0"},        {"0.005", "-0.0001", "-0.0001"}, {"0.005", "1e-25", "1e-25"},
-        {"0.005", "5e-20", "5e-20"},
+        {"0.005", "5e-20", "5e-20"},        {"1e-7", "0.0001", "1e-7"}, // 47 million trial energies
     };
     for (const auto &c : cases) {
         SearchRig rig;
@@ -236,6 +236,20 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
         EXPECT_TRUE(rig.captions.empty());
         EXPECT_TRUE(rig.bitmap.Image() == before);
     }
+}
+
+// A radial step that advances but would take a run past ten million steps stops the search at
+// its first run, like a floating-point fault: no level is written.
+TEST(AutoSearch, RadialStepTooFineStopsTheSearchAtItsFirstRun)
+{
+    SearchRig rig;
+    try {
+        rig.Search(Input("0", "4.7471", "0.005", "1e-8"));
+        ADD_FAILURE() << "accepted 1e-8";
+    } catch (const Exception &e) {
+        EXPECT_EQ(e.Message().rfind("Недопустимый шаг '1e-8'", 0), 0u) << e.Message();
+    }
+    EXPECT_EQ(rig.table.RowCount(), 2);
 }
 
 // With a coarse radial step the tail jumps across zero where the step count changes, and never

@@ -262,6 +262,7 @@ TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
         {"0.27", "0", "'0'", true},
         {"0.27", "-0.0001", "'-0.0001'", true},
         {"0.27", "1e-30", "'1e-30'", true},
+        {"0.27", "1e-8", "'1e-8'", true}, // advances, but 121 million steps
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.energy << " / " << c.step);
