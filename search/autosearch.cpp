@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "diagram/diagram.h"
+#include "diagram/trace.h"
 #include "physics/stepguard.h"
 #include "platform/fpcheck.h"
 #include "platform/numtext.h"
@@ -21,10 +22,8 @@ constexpr Extended kScanReach = 0.5L;
 constexpr Extended kResetReach = 0.9L;
 // The energy line of a level reaches one angstrom beyond the end radius of its run.
 constexpr Extended kLineOverhang = 1.0L;
-// The normalised trace: psi / NormSum * 2500, drawn 0.2/M eV per unit (psi) or 0.5/M (psi^2).
+// The normalised trace draws psi / NormSum * 2500 where the manual check draws psi.
 constexpr Extended kTraceScale = 2500.0L;
-constexpr Extended kPsiHeight = 0.2L;
-constexpr Extended kPsiSquaredHeight = 0.5L;
 
 // The smallest start radius: StartShift is never negative.
 constexpr Extended kNearestStart = 0.09000001L;
@@ -137,13 +136,11 @@ void RecordLevel(Runner &runner, MorseModel &model, PlotGeometry &geometry, TBit
     geometry.PenX = savedPenX;
     geometry.PenY = savedPenY;
 
-    const Extended height = square ? kPsiSquaredHeight : kPsiHeight;
     runner.Run<PsiBound::AtMost2>(state, LevelEnergy, REnd, [&](Extended psi, Extended r) {
         const Extended y = fp::Div(psi, NormSum) * kTraceScale;
         geometry.PenX = geometry.X(r);
         const Extended shown = square ? fp::Checked(y * y) : y;
-        const Extended perUnit = fp::Div(geometry.ScaleY * height, model.M);
-        geometry.PenY = RoundPixel(fp::Checked(geometry.OriginY - shown * perUnit - geometry.ScaleY * LevelEnergy));
+        geometry.PenY = TraceRow(geometry, shown, TracePixelsPerUnit(geometry, model, square), LevelEnergy);
         canvas.SetPixel(geometry.PenX, geometry.PenY, DiagramColors::Trace);
     });
 }

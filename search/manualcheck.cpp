@@ -1,17 +1,16 @@
 #include "search/manualcheck.h"
 
 #include <cmath>
+#include <optional>
 
 #include "diagram/diagram.h"
+#include "diagram/trace.h"
 #include "physics/stepguard.h"
 #include "platform/fpcheck.h"
 #include "platform/numtext.h"
 #include "platform/rounding.h"
 
 namespace {
-// Height of psi = 1 (or psi^2 = 1) above the energy line, in eV per unit of mass.
-constexpr Extended kPsiHeight = 0.2L;
-constexpr Extended kPsiSquaredHeight = 0.5L;
 // A tail this small means the wave function dies away: E is a level.
 constexpr Extended kLevelTail = 0.05L;
 } // namespace
@@ -39,18 +38,14 @@ ManualCheckResult CheckEnergy(MorseModel &model, PlotGeometry &geometry, LevelPr
     geometry.PenY = geometry.Y(E);
     canvas.LineTo(geometry.PenX, geometry.PenY);
 
-    // The trace hangs around the energy line: psi = 1 stands 0.2/M eV above it, psi^2 = 1 0.5/M eV.
-    // The height of psi = 1 in pixels is the same for every step; a mass of 0 leaves none, and
-    // the first plotted step fails on it.
-    const Extended scaledHeight = geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight);
-    const Extended perUnit = scaledHeight / model.M;
-    const bool perUnitValid = model.M != 0 && std::isfinite(perUnit);
+    // The trace's scale is the same for every step; a mass of 0 fails at the first plotted step.
+    std::optional<Extended> perUnit;
     RunManual(model, state, E, h, rEnd, [&] {
         geometry.PenX = geometry.X(model.CurrentR);
-        if (!perUnitValid) [[unlikely]]
-            fp::Div(scaledHeight, model.M);
+        if (!perUnit) [[unlikely]]
+            perUnit = TracePixelsPerUnit(geometry, model, square);
         const Extended shown = square ? state.Psi * state.Psi : state.Psi;
-        geometry.PenY = RoundPixel(fp::Checked(geometry.OriginY - shown * perUnit - geometry.ScaleY * E));
+        geometry.PenY = TraceRow(geometry, shown, *perUnit, E);
         canvas.SetPixel(geometry.PenX, geometry.PenY, DiagramColors::Trace);
     });
 
