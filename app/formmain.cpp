@@ -5,7 +5,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTimer>
 
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
@@ -13,6 +12,7 @@
 #include "platform/hints.h"
 #include "platform/messagebox.h"
 #include "platform/numtext.h"
+#include "platform/outersize.h"
 #include "search/autosearch.h"
 #include "search/formstatist.h"
 #include "ui_formmain.h"
@@ -77,8 +77,9 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     if (!icon.isNull())
         setWindowIcon(icon);
 
-    resize(730, 445 + menuBar()->sizeHint().height() + 19);
-    setMinimumSize(kMinOuterWidth, kMinOuterHeight);
+    // The design's client area holds everything below the menu bar, the status bar included.
+    resize(730, 445 + menuBar()->sizeHint().height());
+    new OuterSizeLimits(this, QSize(), QSize(kMinOuterWidth, kMinOuterHeight));
     SetUpHints();
     ConnectHandlers();
     FormCreate();
@@ -156,22 +157,12 @@ void TformMain::FormCreate()
 void TformMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    Guarded([this] { FormShow(); })();
+    // Coming back from the task bar is no new showing: the student's size stays.
+    if (!event->spontaneous())
+        Guarded([this] { FormShow(); })();
 }
 
-void TformMain::FormShow()
-{
-    setWindowState(windowState() | Qt::WindowMaximized);
-    if (!minimumSizeFitted) {
-        // The smallest size counts the frame, which the window system knows once the window is up.
-        QTimer::singleShot(0, this, [this] {
-            const int frameWidth = frameGeometry().width() - geometry().width();
-            const int frameHeight = frameGeometry().height() - geometry().height();
-            setMinimumSize(kMinOuterWidth - frameWidth, kMinOuterHeight - frameHeight);
-            minimumSizeFitted = true;
-        });
-    }
-}
+void TformMain::FormShow() { setWindowState(windowState() | Qt::WindowMaximized); }
 
 void TformMain::closeEvent(QCloseEvent *event)
 {
@@ -184,8 +175,33 @@ void TformMain::FormClose() { TApplication::Instance().HelpCommand(HELP_QUIT, 0)
 bool TformMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == graph && event->type() == QEvent::Resize)
-        Guarded([this] { FormResize(); })();
+        ScheduleFormResize();
     return QMainWindow::eventFilter(watched, event);
+}
+
+// The redraw after a resize runs once the window system's resize has been handled: a message box
+// it shows must not hold a layout pass half done. Resizes that come meanwhile, also while such a
+// box is open, are gathered into one more redraw after it.
+void TformMain::ScheduleFormResize()
+{
+    if (resizePending)
+        return;
+    resizePending = true;
+    QMetaObject::invokeMethod(this, [this] { RunPendingResize(); }, Qt::QueuedConnection);
+}
+
+void TformMain::RunPendingResize()
+{
+    if (resizing)
+        return; // the running redraw schedules the next one when it ends
+    resizePending = false;
+    resizing = true;
+    Guarded([this] { FormResize(); })();
+    resizing = false;
+    if (resizePending) {
+        resizePending = false;
+        ScheduleFormResize();
+    }
 }
 
 void TformMain::ResizeBitmapToView()

@@ -60,6 +60,8 @@ private:
     void FormCreate();
     void ConnectHandlers();
     void SetUpHints();
+    void ScheduleFormResize();
+    void RunPendingResize();
     void ResizeBitmapToView();
     void DrawDiagram();
     void CheckEnergy();
@@ -72,7 +74,8 @@ private:
     QLabel *statusPanels[2] = {nullptr, nullptr};
     TformStatist *formStatist = nullptr;
     bool noquest = false;
-    bool minimumSizeFitted = false;
+    bool resizePending = false; // a redraw after a resize is on its way
+    bool resizing = false;      // a redraw after a resize is running
 
     // The state that lives for the whole run.
     MorseModel model;

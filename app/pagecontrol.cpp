@@ -18,10 +18,10 @@ protected:
     }
     void keyPressEvent(QKeyEvent *event) override
     {
-        const bool moves = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right ||
-                           event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
-                           event->key() == Qt::Key_Home || event->key() == Qt::Key_End;
-        if (moves && count() > 1 && !pages->UserMayChange())
+        // The bar moves to the neighbouring tab on Left and Right, without wrapping around.
+        const int offset = event->key() == Qt::Key_Left ? -1 : (event->key() == Qt::Key_Right ? 1 : 0);
+        const int target = currentIndex() + (layoutDirection() == Qt::RightToLeft ? -offset : offset);
+        if (offset != 0 && target >= 0 && target < count() && !pages->UserMayChange())
             return;
         QTabBar::keyPressEvent(event);
     }
@@ -44,7 +44,9 @@ TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
     setTabBar(bar);
     setDocumentMode(true);
     // On the bar alone: a style sheet on the page control would cut the pages off the window's font.
+    // A styled bar takes no font from its parents, so it names the window's.
     bar->setStyleSheet(QStringLiteral(
+        "QTabBar { font-family: 'MS Sans Serif'; font-size: 11px; }"
         "QTabBar::tab { border: 1px solid transparent; border-radius: 2px; padding: 3px 6px; margin: 2px 1px; }"
         "QTabBar::tab:hover { border-color: palette(mid); }"
         "QTabBar::tab:selected { border-color: palette(dark); background: palette(midlight); }"));
@@ -52,9 +54,9 @@ TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
 
 void TPageControl::keyPressEvent(QKeyEvent *event)
 {
+    // Ctrl+Tab and Ctrl+Shift+Tab cycle through the pages.
     const bool switchesPage = (event->modifiers() & Qt::ControlModifier) &&
-                              (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
-                               event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+                              (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab);
     if (switchesPage && count() > 1 && !UserMayChange())
         return;
     QTabWidget::keyPressEvent(event);

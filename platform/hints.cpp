@@ -1,6 +1,7 @@
 #include "platform/hints.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
 #include <QWidget>
@@ -56,10 +57,16 @@ HintRouter::HintRouter(QWidget *rootWidget, QLabel *statusPanel)
 
 bool HintRouter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Enter && watched->isWidgetType() && root && panel) {
-        auto *widget = static_cast<QWidget *>(watched);
-        if (widget == root || root->isAncestorOf(widget))
-            panel->setText(EffectiveHint(widget));
-    }
+    if (!watched->isWidgetType() || !root || !panel)
+        return false;
+    // Entering a control names it; leaving one for its parent sends the parent no Enter, so
+    // the control now under the mouse is looked up.
+    QWidget *widget = nullptr;
+    if (event->type() == QEvent::Enter)
+        widget = static_cast<QWidget *>(watched);
+    else if (event->type() == QEvent::Leave)
+        widget = QApplication::widgetAt(QCursor::pos());
+    if (widget && (widget == root || root->isAncestorOf(widget)))
+        panel->setText(EffectiveHint(widget));
     return false;
 }

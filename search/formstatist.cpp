@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
+#include "platform/outersize.h"
 #include "ui_formstatist.h"
 
 namespace {
@@ -25,9 +26,7 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPixelSize(11);
     setFont(font);
-    resize(kWidth, kHeight);
-    setMinimumSize(kMinWidth, kMinHeight);
-    setMaximumWidth(kMaxWidth);
+    new OuterSizeLimits(this, QSize(kWidth, kHeight), QSize(kMinWidth, kMinHeight), QSize(kMaxWidth, 0));
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

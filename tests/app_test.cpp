@@ -152,6 +152,95 @@ TEST_F(MainWindow, HintsGoToTooltipsAndTheStatusBar)
     }
 }
 
+TEST_F(MainWindow, TheStatusBarFollowsTheMouseBackOntoAParent)
+{
+    QTest::mouseMove(ui().edR0, ui().edR0->rect().center());
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Равновесное расстояние между молекулами."));
+    QTest::mouseMove(ui().GroupBox1, QPoint(110, 110)); // between the fields and the button
+    ASSERT_EQ(ui().GroupBox1->childAt(110, 110), nullptr);
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Параметры программы."));
+}
+
+TEST_F(MainWindow, ShowsMaximisedAndTabsThroughTheControlsInOrder)
+{
+    EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
+
+    Accept();
+    form->activateWindow();
+    QApplication::setActiveWindow(form.get());
+    form->diGraph()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 11; ++i) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        order << (focused == ui().PageControl1->tabBar() ? QStringLiteral("tabs") : focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, QStringList({"diGraph", "tabs", "edStepManual", "edE", "Button2", "Button1", "edR0", "edB",
+                                  "edD", "edM", "diGraph"}));
+}
+
+TEST_F(MainWindow, AcceptAndResizeRerunTheManualCheckOnlyForANonZeroEnergyOnTheFirstPage)
+{
+    const struct {
+        const char *energy;
+        bool noquest, secondPage, checks;
+    } cases[] = {
+        {"0", false, false, false},
+        {"0.2688", false, false, true},
+        {"0.2688", true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.energy);
+        Create(c.noquest);
+        Accept();
+        if (c.secondPage)
+            ui().PageControl1->setCurrentIndex(1);
+        ui().edE->setText(QString::fromLatin1(c.energy));
+        recorder.boxes.clear();
+        Accept();
+        // The ground state is counted by the re-run after Accept; a resize re-runs it without a message.
+        EXPECT_EQ(recorder.Texts(), c.checks ? QStringList{"Первый уровень энергии найден!"} : QStringList{});
+        EXPECT_EQ(form->Progression().LevelState, c.checks ? 1 : 0);
+        const QImage drawn = form->diGraph()->Bitmap().Image().copy();
+        form->resize(form->width() + 40, form->height());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(recorder.boxes.size(), c.checks ? 1 : 0);
+        // A trace at 0.2688 eV crosses the bottom of the well: black pixels exist only after a check.
+        const QImage &image = form->diGraph()->Bitmap().Image();
+        bool black = false;
+        for (int y = 0; y < image.height() && !black; ++y)
+            for (int x = 0; x < image.width() && !black; ++x)
+                black = image.pixel(x, y) == qRgb(0, 0, 0);
+        EXPECT_EQ(black, c.checks);
+        EXPECT_NE(image.size(), drawn.size());
+    }
+}
+
+TEST_F(MainWindow, AMessageDuringAResizeSurvivesFurtherResizes)
+{
+    Accept();
+    ui().edE->setText(QStringLiteral("abc"));
+    int boxes = 0;
+    // The first error box comes up from a resize; two more resizes arrive while it is open.
+    SetMessagePresenter([&](const MessageBoxRequest &request) {
+        ++boxes;
+        EXPECT_EQ(request.text, QStringLiteral("'abc' is not a valid floating point value."));
+        if (boxes == 1) {
+            form->resize(form->width() + 30, form->height());
+            QCoreApplication::processEvents();
+            form->resize(form->width() + 30, form->height() + 10);
+            QCoreApplication::processEvents();
+        }
+    });
+    form->resize(form->width() - 50, form->height());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    SetMessagePresenter([this](const MessageBoxRequest &request) { recorder.boxes.append(request); });
+    EXPECT_EQ(boxes, 2); // the resizes during the box are gathered into one more redraw
+    EXPECT_EQ(form->diGraph()->Bitmap().Width(), form->diGraph()->ClientWidth());
+}
+
 TEST_F(MainWindow, AcceptDrawsTheDiagramAtTheViewsSize)
 {
     Accept();
@@ -201,6 +290,9 @@ TEST_F(MainWindow, ManualLevelsUnlockTheAutomaticPage)
     Accept();
     ui().PageControl1->tabBar()->setCurrentIndex(1); // programmatic changes are not the user's
     ui().PageControl1->setCurrentIndex(0);
+    EXPECT_TRUE(recorder.boxes.isEmpty());
+    QTest::keyClick(ui().PageControl1->tabBar(), Qt::Key_Left); // no tab to the left: no change, no gate
+    EXPECT_TRUE(recorder.boxes.isEmpty());
     QTest::mouseClick(ui().PageControl1->tabBar(), Qt::LeftButton, {},
                       ui().PageControl1->tabBar()->tabRect(1).center());
     EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
@@ -257,9 +349,13 @@ TEST_F(MainWindow, StatisticsWindowFollowsTheMenuItem)
     EXPECT_FALSE(statist->isVisible());
     EXPECT_FALSE(ui().Stat1->isChecked());
 
+    // The limits count the window's frame.
+    statist->show();
     statist->resize(400, 100);
-    EXPECT_LE(statist->width(), 195);
-    EXPECT_GE(statist->height(), 150);
+    EXPECT_EQ(statist->frameGeometry().width(), 195);
+    EXPECT_EQ(statist->frameGeometry().height(), 150);
+    statist->resize(10, 900);
+    EXPECT_EQ(statist->frameGeometry().width(), 160);
 }
 
 TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
