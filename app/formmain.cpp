@@ -306,10 +306,8 @@ void TformMain::AutoSearch()
 {
     const AutoSearchInput input{ui->edE1->text(), ui->edE2->text(), ui->edStepAuto->text(), ui->edStepAuto2->text(),
                                 ui->Square1->isChecked()};
-    const auto progress = [this](const QString &caption, int gaugePercent) {
-        setWindowTitle(caption);
-        ui->pbProgress->SetProgress(gaugePercent);
-    };
+    const AutoSearchProgress progress{[this](const QString &caption) { setWindowTitle(caption); },
+                                      [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }};
     ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
     formStatist->show();
     setWindowTitle(kTitle);

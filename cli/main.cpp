@@ -28,7 +28,7 @@ void PrintLevels(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, con
     std::exception_ptr failure;
     try {
         AutoSearch(model, geometry, bitmap, table,
-                   AutoSearchInput{options.E1, options.E2, options.Step, options.SpaceStep, options.Square}, nullptr);
+                   AutoSearchInput{options.E1, options.E2, options.Step, options.SpaceStep, options.Square}, {});
     } catch (...) {
         // The levels found before a failure stay in the table, as they do in the window.
         failure = std::current_exception();

@@ -191,8 +191,11 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
-        if (progress)
-            progress(FloatToStrF(percent, 4, 3) + QStringLiteral(" %"), GaugeValue(percent));
+        if (progress.ShowCaption)
+            progress.ShowCaption(FloatToStrF(percent, 4, 3) + QStringLiteral(" %"));
+        const int gauge = GaugeValue(percent);
+        if (progress.ShowGauge)
+            progress.ShowGauge(gauge);
 
         const Extended rStart = StartRadius(model, E);
         const Extended REnd = ScanEndRadius(model, E, E2);

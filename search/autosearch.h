@@ -17,9 +17,13 @@ struct AutoSearchInput {
     bool Square = false;   // trace psi^2 instead of psi
 };
 
-// Called at the start of every iteration with the caption text (the percentage with 4
-// significant digits and " %") and the gauge's whole-number percentage.
-using AutoSearchProgress = std::function<void(const QString &caption, int gaugePercent)>;
+// Called at the start of every iteration: first with the caption text (the percentage with 4
+// significant digits and " %"), then with the gauge's whole-number percentage. The caption comes
+// first because rounding a runaway percentage for the gauge can fail.
+struct AutoSearchProgress {
+    std::function<void(const QString &caption)> ShowCaption;
+    std::function<void(int gaugePercent)> ShowGauge;
+};
 
 // SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
 int SignOf(Extended x);

@@ -155,7 +155,7 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     bitmap.SetHeight(240);
     bitmap.SetWidth(320);
     DrawDiagram(model, geometry, bitmap, 320, 240);
-    AutoSearch(model, geometry, bitmap, table, {"0", "1.3", "0.005", "0.0001", true}, nullptr);
+    AutoSearch(model, geometry, bitmap, table, {"0", "1.3", "0.005", "0.0001", true}, {});
     ResetDecimalSeparator();
     EXPECT_EQ(table.RowCount(), 5); // three levels below 1.3 eV
     EXPECT_TRUE(written.convertToFormat(QImage::Format_RGB32) == bitmap.Image().convertToFormat(QImage::Format_RGB32));

@@ -49,12 +49,13 @@ struct SearchRig {
 
     void Search(const AutoSearchInput &input, SearchPath path = SearchPath::Cached)
     {
-        AutoSearchOn(path, model, geometry, bitmap, table, input, [this](const QString &caption, int gauge) {
-            captions.push_back(caption);
-            gauges.push_back(gauge);
-            if (int(captions.size()) > iterationLimit)
-                throw std::runtime_error("the search does not end");
-        });
+        const AutoSearchProgress progress{[this](const QString &caption) {
+                                              captions.push_back(caption);
+                                              if (int(captions.size()) > iterationLimit)
+                                                  throw std::runtime_error("the search does not end");
+                                          },
+                                          [this](int gauge) { gauges.push_back(gauge); }};
+        AutoSearchOn(path, model, geometry, bitmap, table, input, progress);
     }
     int Levels() const { return table.RowCount() - 2; }
     Extended Energy(int level) const { return StrToFloat(table.Cell(1, level + 1)); }
@@ -202,6 +203,16 @@ TEST(AutoSearch, ZeroDivisionInTheProgress)
     EXPECT_THROW(rig.Search(Input("-0.0005", "0")), EZeroDivide);
     EXPECT_EQ(rig.table.RowCount(), 2);
     EXPECT_TRUE(rig.captions.empty());
+}
+
+// A percentage too large to round for the gauge fails after the caption has shown it.
+TEST(AutoSearch, RunawayPercentageFailsAfterTheCaption)
+{
+    SearchRig rig;
+    EXPECT_THROW(rig.Search(Input("-0.0005", "1e-30")), EInvalidOp);
+    ASSERT_EQ(rig.captions.size(), 1u);
+    EXPECT_EQ(rig.captions[0], "-5E028 %"); // -0.0005 / 1e-30 * 100
+    EXPECT_TRUE(rig.gauges.empty());
 }
 
 // Steps that cannot advance the energy across [E1, E2] or the radius of a run are refused
