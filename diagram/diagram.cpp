@@ -1,6 +1,7 @@
 #include "diagram/diagram.h"
 
 #include <QRect>
+#include <algorithm>
 
 #include "platform/fpcheck.h"
 #include "platform/numtext.h"
@@ -82,13 +83,25 @@ void DrawGridDots(PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int 
     if (columns < 1)
         return;
     TCanvas &canvas = bitmap.Canvas();
+    const int height = bitmap.Height();
     for (std::int64_t i = 1; i <= columns; ++i) {
         const std::int64_t rows = Round(geometry.VMax / kGridSpacingV);
+        if (rows < 1)
+            continue;
         const int x = RoundPixel(sx * i + geometry.OriginX);
+        if (sy > 0 && sy < 1) {
+            // Rows less than a pixel apart: their rounded rows fall by 0 or 1 from one to the
+            // next, so they cover every pixel row between the first and the last one. A high
+            // wall makes billions of them; the pixels are set directly.
+            const int first = RoundPixel(geometry.OriginY - sy * 1);
+            const int last = RoundPixel(geometry.OriginY - sy * Extended(rows));
+            for (int y = std::min(first, height - 1); y >= std::max(last, 0); --y)
+                canvas.SetPixel(x, y, DiagramColors::Grid);
+            continue;
+        }
         for (std::int64_t j = 1; j <= rows; ++j) {
             const int y = RoundPixel(geometry.OriginY - sy * j);
-            // Rows climb with j: past the top edge no further dot can be seen, and a deep
-            // well would otherwise spend its time on invisible dots.
+            // Rows climb with j: past the top edge no further dot can be seen.
             if (y < 0)
                 break;
             canvas.SetPixel(x, y, DiagramColors::Grid);

@@ -169,6 +169,23 @@ TEST_F(DiagramTest, GridRowsStandATenthOfAnElectronVoltWhateverWasDrawnBefore)
     EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, wall));
 }
 
+TEST_F(DiagramTest, RowsCloserThanAPixelFillTheirColumns)
+{
+    const int w = 700, h = 150;
+    Fill(bitmap, w, h, DiagramColors::Background);
+    SetH2(model);
+    model.B = 3; // about 215 rows of 0.1 eV on 150 pixels
+    DrawDiagram(model, geometry, bitmap, w, h);
+    EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, Potential(model, 0.36L)));
+
+    // A wall of some 4e10 eV: hundreds of billions of rows, every pixel of each column a dot.
+    model.B = 30;
+    DrawDiagram(model, geometry, bitmap, w, h);
+    const int column = int(Round(Extended(w) / 35));
+    for (int y = 0; y < h; ++y)
+        EXPECT_EQ(bitmap.Canvas().Pixel(column, y), DiagramColors::Grid) << y;
+}
+
 TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
 {
     struct Case {
