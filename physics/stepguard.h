@@ -27,8 +27,8 @@ inline void RequireAdvancingStep(Extended step, Extended from, Extended to, cons
 
 // A step that advances but is so fine that one loop would take more steps than these holds the
 // program for minutes with nothing to show: it is refused like a step that cannot advance.
-// Ten million radial steps take well under a second; a million trial energies, some seconds.
-constexpr Extended kMaxRadialSteps = 1e7L;
+// A hundred million radial steps take some seconds; a million trial energies, some seconds too.
+constexpr Extended kMaxRadialSteps = 1e8L;
 constexpr Extended kMaxEnergySteps = 1e6L;
 
 // For a step already known to advance from `from` to `to`.

@@ -271,8 +271,8 @@ TEST(StepGuardTest, RefusesStepsSoFineThatALoopWouldNotEndInPractice)
         bool refused;
     } cases[] = {
         {0.0001L, 0.09000001L, 1.3L, kMaxRadialSteps, false},
-        {1.3e-7L, 0.09000001L, 1.3L, kMaxRadialSteps, false}, // 9.3 million steps
-        {1e-7L, 0.09000001L, 1.3L, kMaxRadialSteps, true},    // 12.1 million
+        {1.3e-8L, 0.09000001L, 1.3L, kMaxRadialSteps, false}, // 93 million steps
+        {1e-8L, 0.09000001L, 1.3L, kMaxRadialSteps, true},    // 121 million
         {0.005L, 0, 4.7471L, kMaxEnergySteps, false},
         {1e-6L, 0, 4.7471L, kMaxEnergySteps, true},
         {1e-9L, 2, 1, kMaxEnergySteps, false}, // an empty interval takes no step

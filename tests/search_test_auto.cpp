@@ -249,7 +249,7 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
     }
 }
 
-// A radial step that advances but would take a run past ten million steps stops the search at
+// A radial step that advances but would take a run past a hundred million steps stops the search at
 // its first run, like a floating-point fault: no level is written.
 TEST(AutoSearch, RadialStepTooFineStopsTheSearchAtItsFirstRun)
 {
