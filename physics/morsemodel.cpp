@@ -11,6 +11,22 @@ void MorseModel::SetMass(Extended mass)
     StartShift = M <= 0.6L ? 0 : 0.005L;
 }
 
+void RaisePotentialFailure(const MorseModel &model, Extended r)
+{
+    const Extended exponent = fp::Checked(-model.B * fp::Checked(r - model.R0));
+    const Extended damping = fp::Checked(1 - fp::Exp(exponent));
+    fp::Checked(model.D * fp::Checked(damping * damping));
+    throw EInvalidOp(); // the value was no finite number, so one of the operations above failed
+}
+
+void RaiseStepFailure(Extended V, Extended E, Extended massFactor, Extended psi, Extended dpsi, Extended h)
+{
+    const Extended acc = fp::Checked(fp::Checked(fp::Checked(V - E) * massFactor) * psi);
+    const Extended nextDpsi = fp::Checked(dpsi + fp::Checked(acc * h));
+    fp::Checked(psi + fp::Checked(nextDpsi * h));
+    throw EInvalidOp();
+}
+
 Extended StartRadius(const MorseModel &model, Extended E)
 {
     const Extended x = (model.D - E + 0.5L) * kWavenumbersPerEv;

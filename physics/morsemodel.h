@@ -34,13 +34,20 @@ struct ShootState {
     Extended DPsi = 0;
 };
 
+// A potential or an integration step whose result is no finite number is computed again one
+// operation at a time, to raise what the first failing operation raises: an overflow stays an
+// overflow even where a later operation would have turned it into NaN.
+[[noreturn]] void RaisePotentialFailure(const MorseModel &model, Extended r);
+[[noreturn]] void RaiseStepFailure(Extended V, Extended E, Extended massFactor, Extended psi, Extended dpsi,
+                                   Extended h);
+
 // V(r) = D * (1 - e^(-B (r - R0)))^2. Inline: every integration step calls it.
 inline Extended Potential(const MorseModel &model, Extended r)
 {
     const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
     const Extended v = model.D * (damping * damping);
     if (!std::isfinite(v)) [[unlikely]]
-        fp::Checked(v);
+        RaisePotentialFailure(model, r);
     return v;
 }
 // StartShift * ((D - E + 0.5) * 8065)^(1/4) + 0.09000001; the fourth root is always evaluated.
@@ -64,10 +71,12 @@ inline void ShootStep(MorseModel &model, ShootState &state, Extended E, Extended
 {
     model.CurrentV = Potential(model, model.CurrentR);
     const Extended acc = (model.CurrentV - E) * model.MassFactor * state.Psi;
-    state.DPsi = state.DPsi + acc * h;
-    state.Psi = state.Psi + state.DPsi * h;
-    if (!std::isfinite(state.Psi) || !std::isfinite(state.DPsi)) [[unlikely]]
-        fp::Checked(std::isfinite(state.Psi) ? state.DPsi : state.Psi);
+    const Extended dpsi = state.DPsi + acc * h;
+    const Extended psi = state.Psi + dpsi * h;
+    if (!std::isfinite(psi) || !std::isfinite(dpsi)) [[unlikely]]
+        RaiseStepFailure(model.CurrentV, E, model.MassFactor, state.Psi, state.DPsi, h);
+    state.DPsi = dpsi;
+    state.Psi = psi;
     work();
     model.CurrentR = model.CurrentR + h;
 }

@@ -65,12 +65,14 @@ void RunCached(MorseModel &model, PotentialCache &cache, ShootState &state, Exte
             known = cache.Size();
         }
         const Extended acc = (values[k] - E) * massFactor * psi;
-        dpsi = dpsi + acc * h;
-        psi = psi + dpsi * h;
-        if (!std::isfinite(psi) || !std::isfinite(dpsi)) [[unlikely]] {
-            store(true);
-            fp::Checked(std::isfinite(psi) ? dpsi : psi);
+        const Extended nextDpsi = dpsi + acc * h;
+        const Extended nextPsi = psi + nextDpsi * h;
+        if (!std::isfinite(nextPsi) || !std::isfinite(nextDpsi)) [[unlikely]] {
+            store(true); // as ShootStep leaves a failing step: nothing of it stored but the potential
+            RaiseStepFailure(values[k], E, massFactor, psi, dpsi, h);
         }
+        dpsi = nextDpsi;
+        psi = nextPsi;
         if constexpr (std::is_nothrow_invocable_v<Work, Extended, Extended>) {
             work(psi, r);
         } else {

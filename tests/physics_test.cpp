@@ -236,6 +236,27 @@ TEST(MorseModelTest, BrokenWellFailsInTheEndRadius)
     EXPECT_THROW(EndBase(model, 0), EInvalidOp); // ln 1 / 0
 }
 
+// An overflow is reported as one even where the operations after it would turn it into NaN
+// (0 times infinity), as a trapping FPU stops at the operation that overflows.
+TEST(MorseModelTest, OverflowsInsideAPotentialOrAStepAreOverflows)
+{
+    MorseModel flat = H2();
+    flat.D = 0;
+    flat.B = 1e5L; // e^38150 overflows, then 0 * infinity
+    EXPECT_THROW(Potential(flat, 0.36L), EOverflow);
+
+    MorseModel heavy = H2();
+    heavy.MassFactor = 1.1e4932L; // (V - E) * MassFactor overflows before Psi = 0 multiplies it
+    ShootState state{0, 1e-3L};
+    EXPECT_THROW(ShootStep(heavy, state, 0.3L, 0.0001L, [] {}), EOverflow);
+    EXPECT_EQ(state.DPsi, 1e-3L); // nothing of the failing step is stored
+    EXPECT_EQ(state.Psi, 0);
+
+    MorseModel nan = H2();
+    nan.B = std::numeric_limits<Extended>::quiet_NaN();
+    EXPECT_THROW(Potential(nan, 1), EInvalidOp);
+}
+
 TEST(StepGuardTest, RefusesStepsThatCannotAdvance)
 {
     struct Case {
