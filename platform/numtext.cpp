@@ -1,6 +1,7 @@
 #include "platform/numtext.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 namespace {
 std::optional<QChar> overriddenSeparator;
+// Significant decimal digits of an extended number.
+constexpr int kExtendedDigits = 18;
 
 [[noreturn]] void ThrowNotANumber(const QString &text)
 {
@@ -112,16 +115,33 @@ QString FloatToStrF(Extended value, int precision, int exponentDigits)
     if (value == 0)
         return QStringLiteral("0");
 
-    // Correctly rounded significant digits d1.d2d3... and the decimal exponent of d1.
+    // The value's 18 significant digits (all that an extended number holds), then rounded to
+    // `precision` digits with a half going up: a level computed as 1.265775 lies a hair below
+    // or above the half in binary, and still shows as 1.26578.
+    precision = std::clamp(precision, 1, kExtendedDigits);
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*Le", precision - 1, value);
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kExtendedDigits - 1, std::fabs(value));
     const std::string scientific(buffer);
     const std::size_t ePos = scientific.find('e');
-    const int exponent10 = std::stoi(scientific.substr(ePos + 1));
+    int exponent10 = std::stoi(scientific.substr(ePos + 1));
     std::string digits;
     for (std::size_t k = 0; k < ePos; ++k)
         if (scientific[k] >= '0' && scientific[k] <= '9')
             digits += scientific[k];
+    const bool roundUp = digits[precision] >= '5';
+    digits.resize(precision);
+    if (roundUp) {
+        int k = precision - 1;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits.insert(digits.begin(), '1');
+            digits.pop_back();
+            ++exponent10;
+        }
+    }
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

@@ -61,6 +61,11 @@ TEST(NumberTexts, GeneralFormatWithPrecisionAndExponentPadding)
         {0.271234567L, 6, 0, "0.271235"}, {123456.4L, 6, 0, "123456"},
         {1234567.0L, 6, 0, "1.23457E6"},  {0.000012345L, 6, 0, "1.2345E-5"},
         {2.0L, 6, 0, "2"},               {-0.78L, 6, 0, "-0.78"},
+        // A half goes up, also where binary holds the number a hair below the half.
+        {1.5625L, 4, 3, "1.563"},         {1234.5L, 4, 3, "1235"},
+        {-2.5L, 1, 0, "-3"},              {1.265775L, 6, 0, "1.26578"},
+        {1.265775L - 2e-18L, 6, 0, "1.26578"}, {1.2657749L, 6, 0, "1.26577"},
+        {0.99999995L, 7, 0, "1"},         {999999.5L, 6, 0, "1E6"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FloatToStrF(c.value, c.precision, c.exponentDigits), QString::fromLatin1(c.text)) << c.text;
