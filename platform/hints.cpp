@@ -57,16 +57,16 @@ HintRouter::HintRouter(QWidget *rootWidget, QLabel *statusPanel)
 
 bool HintRouter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!watched->isWidgetType() || !root || !panel)
+    if ((event->type() != QEvent::Enter && event->type() != QEvent::Leave) || !watched->isWidgetType())
+        return false;
+    auto *label = qobject_cast<QLabel *>(panel.data());
+    if (!root || !label)
         return false;
     // Entering a control names it; leaving one for its parent sends the parent no Enter, so
     // the control now under the mouse is looked up.
-    QWidget *widget = nullptr;
-    if (event->type() == QEvent::Enter)
-        widget = static_cast<QWidget *>(watched);
-    else if (event->type() == QEvent::Leave)
-        widget = QApplication::widgetAt(QCursor::pos());
+    QWidget *widget = event->type() == QEvent::Enter ? static_cast<QWidget *>(watched)
+                                                     : QApplication::widgetAt(QCursor::pos());
     if (widget && (widget == root || root->isAncestorOf(widget)))
-        panel->setText(EffectiveHint(widget));
+        label->setText(EffectiveHint(widget));
     return false;
 }

@@ -33,5 +33,7 @@ protected:
 
 private:
     QPointer<QWidget> root;
-    QPointer<QLabel> panel;
+    // Held as a widget: events still reach the filter while the label is being destroyed, when
+    // it is a QLabel no more.
+    QPointer<QWidget> panel;
 };
