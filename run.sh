@@ -5,7 +5,7 @@ cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh build
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "${QT_QPA_PLATFORM:-}" = "" ]; then
-  echo "No display: start it under a virtual X server, e.g. xvfb-run -a ./run.sh $*" >&2
+  echo "No display: start it under a virtual X server, e.g. xvfb-run -a ./run.sh${*:+ $*} (Debian package xvfb)" >&2
   exit 1
 fi
 exec build/app/morsevib "$@"
