@@ -73,9 +73,6 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     const QIcon book(QStringLiteral(":/icons/helpbook.xpm"));
     if (!book.isNull())
         ui->Help1->setIcon(book);
-    const QIcon icon(QStringLiteral(":/icons/morsevib.xpm"));
-    if (!icon.isNull())
-        setWindowIcon(icon);
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
