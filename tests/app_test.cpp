@@ -223,7 +223,7 @@ TEST_F(MainWindow, AMessageDuringAResizeSurvivesFurtherResizes)
     ui().edE->setText(QStringLiteral("abc"));
     int boxes = 0;
     // The first error box comes up from a resize; two more resizes arrive while it is open.
-    SetMessagePresenter([&](const MessageBoxRequest &request) {
+    const MessagePresenter recording = SetMessagePresenter([&](const MessageBoxRequest &request) {
         ++boxes;
         EXPECT_EQ(request.text, QStringLiteral("'abc' is not a valid floating point value."));
         if (boxes == 1) {
@@ -236,7 +236,7 @@ TEST_F(MainWindow, AMessageDuringAResizeSurvivesFurtherResizes)
     form->resize(form->width() - 50, form->height());
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    SetMessagePresenter([this](const MessageBoxRequest &request) { recorder.boxes.append(request); });
+    SetMessagePresenter(recording);
     EXPECT_EQ(boxes, 2); // the resizes during the box are gathered into one more redraw
     EXPECT_EQ(form->diGraph()->Bitmap().Width(), form->diGraph()->ClientWidth());
 }
