@@ -1,18 +1,24 @@
 #include "app/formmain.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 
+#include "app/accesskeys.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "platform/application.h"
+#include "platform/filechooser.h"
 #include "platform/hints.h"
 #include "platform/messagebox.h"
 #include "platform/numtext.h"
 #include "platform/outersize.h"
+#include "platform/savefile.h"
 #include "search/autosearch.h"
 #include "search/formstatist.h"
 #include "ui_formmain.h"
@@ -73,6 +79,8 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     const QIcon book(QStringLiteral(":/icons/helpbook.xpm"));
     if (!book.isNull())
         ui->Help1->setIcon(book);
+    // F1 as everywhere else; the menu names the first key.
+    ui->Help1->setShortcuts({ui->Help1->shortcut(), QKeySequence(Qt::Key_F1)});
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
@@ -123,6 +131,11 @@ void TformMain::ConnectHandlers()
     connect(ui->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
     connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
+    connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
+    new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
+    // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(ui->Prog1->menuAction()); });
     ui->PageControl1->CanChange = [this] {
         bool allowed = false;
         Guarded([&] { allowed = PageControl1Changing(); })();
@@ -227,6 +240,7 @@ void TformMain::Button1Click()
     DrawDiagram();
     RerunManualCheck();
     ui->Stat1->setEnabled(true);
+    ui->SavePicture1->setEnabled(true);
     ui->edE->setEnabled(true);
     ui->edStepManual->setEnabled(true);
     ui->Square1->setEnabled(true);
@@ -309,4 +323,18 @@ void TformMain::AutoSearch()
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
+}
+
+// The picture as the view shows it: the diagram with the lines and traces drawn on it.
+void TformMain::SavePicture1Click()
+{
+    const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить рисунок"), SuggestedSavePath(QStringLiteral("png")),
+                                         QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")});
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    graph->Bitmap().Image().save(&buffer, "PNG");
+    SaveWholeFile(path, png);
 }

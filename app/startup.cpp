@@ -15,6 +15,8 @@
 
 int RunProgram(int argc, char **argv)
 {
+    // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
+    const QStringList parameters = CommandLineParameters(argc, argv);
     QApplication qtApplication(argc, argv);
     // "MS Sans Serif" does not exist here; Liberation Sans has the metrics the layouts were made for.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
@@ -28,7 +30,6 @@ int RunProgram(int argc, char **argv)
     TAboutDlg aboutDlg;
     ShowTitleScreen(aboutDlg);
 
-    const QStringList parameters = qtApplication.arguments().mid(1);
     TQuestDlg questDlg;
     if (RunQuestGate(questDlg, parameters) != mrOk)
         return 0; // no main window: the program ends here

@@ -8,6 +8,7 @@
 #include <QWindow>
 
 #include "platform/application.h"
+#include "platform/centring.h"
 #include "platform/modalresult.h"
 #include "ui_aboutdlg.h"
 
@@ -96,6 +97,9 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
 
     CreateForm();
+    // The title screen stands in the middle of the screen; the description box later opens
+    // where the title screen stood.
+    new CentreOnFirstShowing(this);
 }
 
 TAboutDlg::~TAboutDlg() = default;

@@ -6,12 +6,14 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTextEdit>
 
 #include "dialogs/answerformulas.h"
 #include "dialogs/designscale.h"
 #include "platform/application.h"
+#include "platform/centring.h"
 #include "platform/messagebox.h"
 #include "platform/modalresult.h"
 #include "ui_questdlg.h"
@@ -83,9 +85,10 @@ TQuestDlg::TQuestDlg(QWidget *parent)
             continue;
         for (int answer = 0; answer < 4; ++answer) {
             auto *image = Find<QLabel>(*this, Numbered("Image", question, answer));
-            const QPixmap picture = AnswerPicture(question, answer);
+            // Set for the screen's pixels: at a scale of 2 the formulas are as sharp as the text.
+            const QPixmap picture = AnswerPicture(question, answer, devicePixelRatioF());
             image->setPixmap(picture);
-            image->resize(picture.size());
+            image->resize(picture.deviceIndependentSize().toSize());
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
@@ -97,6 +100,9 @@ TQuestDlg::TQuestDlg(QWidget *parent)
     connect(ui->ReadyBtn, &QPushButton::clicked, this, Guarded([this] { ReadyBtnClick(); }));
     connect(ui->HelpBtn, &QPushButton::clicked, this, Guarded([this] { HelpBtnClick(); }));
     connect(ui->CancelBtn, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            Guarded([this] { HelpBtnClick(); }));
+    new CentreOnFirstShowing(this);
 }
 
 TQuestDlg::~TQuestDlg() = default;
