@@ -7,9 +7,9 @@
 #include <QPalette>
 #include <QWindow>
 
-#include "platform/application.h"
-#include "platform/centring.h"
-#include "platform/modalresult.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/modalresult.h"
+#include "platform/widgets/centring.h"
 #include "ui_aboutdlg.h"
 
 #ifndef MORSEVIB_INSTITUTION

@@ -19,14 +19,15 @@
 #include <memory>
 
 #include "app/formmain.h"
+#include "app/formstatist.h"
 #include "controls/dragimage.h"
-#include "platform/application.h"
-#include "platform/filechooser.h"
-#include "platform/helpviewer.h"
-#include "platform/numtext.h"
-#include "search/formstatist.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/gui/numtext.h"
 #include "tests/filechooserstub.h"
 #include "tests/messagerecorder.h"
+#include "tests/testpaths.h"
 #include "ui_formmain.h"
 
 namespace {
@@ -122,7 +123,7 @@ TEST_F(ReportTest, AltPePressesTheButtonOfThePageShown)
 
 TEST_F(ReportTest, F1OpensTheHelpInTheMainAndTheStatisticsWindow)
 {
-    const QString programFolder = QFileInfo(QString::fromLocal8Bit(qgetenv("MORSEVIB_EXE"))).absolutePath();
+    const QString programFolder = QFileInfo(ProgramPath()).absolutePath();
     TApplication::Instance().HelpFile = programFolder + QStringLiteral("/morsevib.hlp");
     Accept();
     ui().Stat1->trigger();

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "platform/filechooser.h"
+#include "platform/widgets/filechooser.h"
 
 class ChooserStub {
 public:

@@ -1,4 +1,4 @@
-#include "search/formstatist.h"
+#include "app/formstatist.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -10,13 +10,13 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "platform/application.h"
-#include "platform/delimitedtext.h"
-#include "platform/filechooser.h"
-#include "platform/numtext.h"
-#include "platform/outersize.h"
-#include "platform/savefile.h"
-#include "platform/windowkeys.h"
+#include "platform/gui/numtext.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/outersize.h"
+#include "platform/gui/delimitedtext.h"
+#include "platform/widgets/filechooser.h"
+#include "platform/gui/savefile.h"
+#include "platform/widgets/windowkeys.h"
 #include "ui_formstatist.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/delimitedtext.h"
+#include "platform/gui/delimitedtext.h"
 
 namespace {
 QString Cell(const QString &text, QChar separator)

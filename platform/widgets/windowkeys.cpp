@@ -1,4 +1,4 @@
-#include "platform/windowkeys.h"
+#include "platform/widgets/windowkeys.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/filechooser.h"
+#include "platform/widgets/filechooser.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "platform/savefile.h"
+#include "platform/gui/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace {
 // Qt's own reasons are English; the student reads these.

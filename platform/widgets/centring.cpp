@@ -1,4 +1,4 @@
-#include "platform/centring.h"
+#include "platform/widgets/centring.h"
 
 #include <QEvent>
 #include <QScreen>
