@@ -6,6 +6,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/outersize.h"
 #include "ui_formstatist.h"
 
@@ -23,9 +24,7 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
       ui(std::make_unique<Ui::TformStatist>()), mainWindow(mainWindowWidget), statItem(statMenuItem)
 {
     ui->setupUi(this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
     new OuterSizeLimits(this, QSize(kWidth, kHeight), QSize(kMinWidth, kMinHeight), QSize(kMaxWidth, 0));
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
