@@ -10,47 +10,37 @@
 #include <QStatusBar>
 
 #include "app/accesskeys.h"
+#include "app/formstatist.h"
+#include "app/parameters.h"
+#include "app/searchlisting.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
 #include "platform/widgets/messagebox.h"
-#include "platform/gui/numtext.h"
 #include "platform/widgets/outersize.h"
-#include "platform/widgets/filechooser.h"
-#include "platform/gui/savefile.h"
 #include "search/autosearch.h"
-#include "app/formstatist.h"
+#include "search/defaults.h"
 #include "ui_formmain.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
-const QString kGateMessage = QStringLiteral("Вы должны найти в ручном режиме три уровня энергии.");
 
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
 constexpr int kMinOuterHeight = 462;
-
-// Default parameters: the H2 molecule, and the steps and interval of the two searches.
-constexpr Extended kDefaultR0 = 0.7415L;
-constexpr Extended kDefaultB = 1.944L;
-constexpr Extended kDefaultD = 4.7471L;
-constexpr Extended kDefaultM = 0.504L;
-constexpr Extended kDefaultManualStep = 0.0001L;
-constexpr Extended kDefaultEnergy = 0;
-constexpr Extended kDefaultE1 = 0;
-constexpr Extended kDefaultE2 = 4.7471L;
-constexpr Extended kDefaultEnergyStep = 0.005L;
-constexpr Extended kDefaultAutoStep = 0.0001L;
 } // namespace
 
 TformMain::TformMain(bool noquestParameter, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TformMain>()), noquest(noquestParameter)
 {
     ui->setupUi(this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
 
@@ -152,16 +142,16 @@ void TformMain::FormCreate()
     blank.SetHeight(graph->height());
     graph->SetBitmap(blank);
 
-    ui->edR0->setText(FloatToStr(kDefaultR0));
-    ui->edB->setText(FloatToStr(kDefaultB));
-    ui->edD->setText(FloatToStr(kDefaultD));
-    ui->edM->setText(FloatToStr(kDefaultM));
-    ui->edStepManual->setText(FloatToStr(kDefaultManualStep));
-    ui->edE->setText(FloatToStr(kDefaultEnergy));
-    ui->edE1->setText(FloatToStr(kDefaultE1));
-    ui->edE2->setText(FloatToStr(kDefaultE2));
-    ui->edStepAuto->setText(FloatToStr(kDefaultEnergyStep));
-    ui->edStepAuto2->setText(FloatToStr(kDefaultAutoStep));
+    ui->edR0->setText(FloatToStr(Defaults::R0));
+    ui->edB->setText(FloatToStr(Defaults::B));
+    ui->edD->setText(FloatToStr(Defaults::D));
+    ui->edM->setText(FloatToStr(Defaults::M));
+    ui->edStepManual->setText(FloatToStr(Defaults::ManualStep));
+    ui->edE->setText(FloatToStr(Defaults::Energy));
+    ui->edE1->setText(FloatToStr(Defaults::E1));
+    ui->edE2->setText(FloatToStr(Defaults::E2));
+    ui->edStepAuto->setText(FloatToStr(Defaults::EnergyStep));
+    ui->edStepAuto2->setText(FloatToStr(Defaults::AutoStep));
 }
 
 void TformMain::showEvent(QShowEvent *event)
@@ -256,10 +246,13 @@ void TformMain::RerunManualCheck()
 
 void TformMain::CheckEnergy()
 {
-    const ManualCheckResult result = ::CheckEnergy(model, plot, progression, graph->Bitmap(), ui->edE->text(),
-                                                   ui->edStepManual->text(), ui->Square1->isChecked());
-    if (!result.Message.isEmpty())
-        ShowMessage(MessageKind::Information, result.Message);
+    // The fields are read in this order: the first that holds no number is the one reported.
+    const Extended E = StrToFloat(ui->edE->text());
+    const TypedStep step = ReadStep(ui->edStepManual->text());
+    ManualCheckDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
+    const ManualCheckResult result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
+    if (!result.Message.empty())
+        ShowMessage(MessageKind::Information, QString::fromStdString(result.Message));
 }
 
 void TformMain::Button2Click()
@@ -278,7 +271,7 @@ bool TformMain::PageControl1Changing()
 {
     if (MayChangePage(progression, noquest))
         return true;
-    ShowMessage(MessageKind::Error, kGateMessage);
+    ShowMessage(MessageKind::Error, QString::fromUtf8(kNeedThreeLevelsMessage));
     return false;
 }
 
@@ -315,11 +308,20 @@ void TformMain::Button3Click()
 
 void TformMain::AutoSearch()
 {
-    const AutoSearchInput input{ui->edE1->text(), ui->edE2->text(), ui->edStepAuto->text(), ui->edStepAuto2->text(),
-                                ui->Square1->isChecked()};
-    const AutoSearchProgress progress{[this](const QString &caption) { setWindowTitle(caption); },
-                                      [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }};
-    ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
+    SearchDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
+    SearchListing listing(
+        *formStatist, drawing, [this](const QString &caption) { setWindowTitle(caption); },
+        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); });
+    listing.Clear();
+    // The fields are read in this order: the first that holds no number is the one reported.
+    AutoSearchInput input;
+    input.E1 = StrToFloat(ui->edE1->text());
+    input.E2 = StrToFloat(ui->edE2->text());
+    input.Step = ReadStep(ui->edStepAuto->text());
+    input.SpaceStep = ReadStep(ui->edStepAuto2->text());
+    // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
+    ::AutoSearch(model, input, listing);
+    listing.Finish();
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);

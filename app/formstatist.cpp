@@ -10,12 +10,13 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "platform/gui/numtext.h"
-#include "platform/widgets/application.h"
-#include "platform/widgets/outersize.h"
 #include "platform/gui/delimitedtext.h"
-#include "platform/widgets/filechooser.h"
+#include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
+#include "platform/gui/windowfont.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
+#include "platform/widgets/outersize.h"
 #include "platform/widgets/windowkeys.h"
 #include "ui_formstatist.h"
 
@@ -33,9 +34,7 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
       ui(std::make_unique<Ui::TformStatist>()), mainWindow(mainWindowWidget), statItem(statMenuItem)
 {
     ui->setupUi(this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
     new OuterSizeLimits(this, QSize(kWidth, kHeight), QSize(kMinWidth, kMinHeight), QSize(kMaxWidth, 0));
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

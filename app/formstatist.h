@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "search/leveltable.h"
+#include "app/leveltable.h"
 
 class QAction;
 class QTableWidget;

@@ -5,12 +5,13 @@
 #include <QIcon>
 
 #include "app/formmain.h"
+#include "app/formstatist.h"
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
-#include "app/formstatist.h"
 #include "ui_formmain.h"
 
 int RunProgram(int argc, char **argv)
@@ -18,8 +19,7 @@ int RunProgram(int argc, char **argv)
     // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
     const QStringList parameters = CommandLineParameters(argc, argv);
     QApplication qtApplication(argc, argv);
-    // "MS Sans Serif" does not exist here; Liberation Sans has the metrics the layouts were made for.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    SubstituteWindowFont();
 
     TApplication &application = TApplication::Instance();
     application.Title = QStringLiteral("Колебательные состояния двухатомной молекулы");

@@ -12,6 +12,7 @@
 
 #include "dialogs/answerformulas.h"
 #include "dialogs/designscale.h"
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/modalresult.h"
@@ -63,9 +64,7 @@ TQuestDlg::TQuestDlg(QWidget *parent)
 {
     ui->setupUi(this);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(ScaleDesign(DesignFontHeight));
-    setFont(font);
+    setFont(WindowFont(ScaleDesign(DesignFontHeight)));
     ScaleForm(*this, [](const QWidget &control) { return control.objectName().startsWith(QStringLiteral("Image")); });
     setFixedSize(size());
 

@@ -21,12 +21,13 @@
 #include "app/formmain.h"
 #include "app/formstatist.h"
 #include "controls/dragimage.h"
+#include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/helpviewer.h"
-#include "platform/gui/numtext.h"
 #include "tests/filechooserstub.h"
 #include "tests/messagerecorder.h"
+#include "tests/scopes.h"
 #include "tests/testpaths.h"
 #include "ui_formmain.h"
 
@@ -44,7 +45,6 @@ void AltPe(QWidget *widget)
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override { Create(false); }
-    void TearDown() override { ResetDecimalSeparator(); }
 
     void Create(bool noquest)
     {
@@ -123,8 +123,7 @@ TEST_F(ReportTest, AltPePressesTheButtonOfThePageShown)
 
 TEST_F(ReportTest, F1OpensTheHelpInTheMainAndTheStatisticsWindow)
 {
-    const QString programFolder = QFileInfo(ProgramPath()).absolutePath();
-    TApplication::Instance().HelpFile = programFolder + QStringLiteral("/morsevib.hlp");
+    const HelpFileScope helpFile(QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/morsevib.hlp"));
     Accept();
     ui().Stat1->trigger();
     for (QWidget *window : {static_cast<QWidget *>(form.get()), static_cast<QWidget *>(statist.get())}) {
@@ -139,7 +138,6 @@ TEST_F(ReportTest, F1OpensTheHelpInTheMainAndTheStatisticsWindow)
     }
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
     HelpViewer::Instance().Quit();
-    TApplication::Instance().HelpFile = QStringLiteral("morsevib.hlp");
 }
 
 // Ctrl+S offers a PNG name and writes the picture the view shows, pixel for pixel.
@@ -231,7 +229,7 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
 // tab-separated text; «Сохранить таблицу...» writes all of them as CSV.
 TEST_F(ReportTest, TheLevelTableIsCopiedAndSaved)
 {
-    SetDecimalSeparator(u',');
+    const DecimalSeparatorScope comma(u',');
     Create(true);
     Accept();
     Search();

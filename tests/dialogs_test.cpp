@@ -25,6 +25,7 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/modalresult.h"
 #include "tests/messagerecorder.h"
+#include "tests/scopes.h"
 
 namespace {
 
@@ -379,9 +380,7 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
     page.write("<html><body><h1>Test</h1></body></html>");
     page.close();
-    TApplication &application = TApplication::Instance();
-    const QString previousHelpFile = application.HelpFile;
-    application.HelpFile = folder.filePath(QStringLiteral("morsevib.hlp"));
+    const HelpFileScope helpFile(folder.filePath(QStringLiteral("morsevib.hlp")));
 
     const std::vector<std::function<void()>> closings{
         [&] { Button("CancelBtn")->click(); },
@@ -416,7 +415,6 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(messages.boxes.isEmpty());
-    application.HelpFile = previousHelpFile;
 }
 
 // The first parameter is the one the user typed first, also when it is one of Qt's own options

@@ -11,25 +11,20 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/widgets/application.h"
-#include "platform/gui/bitmap.h"
 #include "platform/core/errors.h"
 #include "platform/core/fpcheck.h"
+#include "platform/core/rounding.h"
+#include "platform/gui/bitmap.h"
+#include "platform/gui/delimitedtext.h"
+#include "platform/gui/numtext.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
 #include "platform/widgets/messagebox.h"
-#include "platform/gui/numtext.h"
-#include "platform/core/rounding.h"
-#include "platform/gui/delimitedtext.h"
-#include "platform/widgets/filechooser.h"
 #include "tests/messagerecorder.h"
+#include "tests/scopes.h"
 
 namespace {
-
-class SeparatorScope {
-public:
-    explicit SeparatorScope(QChar separator) { SetDecimalSeparator(separator); }
-    ~SeparatorScope() { ResetDecimalSeparator(); }
-};
 
 TEST(NumberTexts, GeneralFormatWritesTheDefaultsWithTheLocaleSeparator)
 {
@@ -44,17 +39,17 @@ TEST(NumberTexts, GeneralFormatWritesTheDefaultsWithTheLocaleSeparator)
     };
     for (const auto &c : cases) {
         {
-            SeparatorScope point(u'.');
+            DecimalSeparatorScope point(u'.');
             EXPECT_EQ(FloatToStr(c.value), QString::fromUtf8(c.point)) << c.point;
         }
-        SeparatorScope comma(u',');
+        DecimalSeparatorScope comma(u',');
         EXPECT_EQ(FloatToStr(c.value), QString::fromUtf8(c.comma)) << c.comma;
     }
 }
 
 TEST(NumberTexts, GeneralFormatWithPrecisionAndExponentPadding)
 {
-    SeparatorScope point(u'.');
+    DecimalSeparatorScope point(u'.');
     const struct {
         long double value;
         int precision, exponentDigits;
@@ -79,7 +74,7 @@ TEST(NumberTexts, GeneralFormatWithPrecisionAndExponentPadding)
 
 TEST(NumberTexts, ParsesTheNumberSyntax)
 {
-    SeparatorScope point(u'.');
+    DecimalSeparatorScope point(u'.');
     const struct {
         const char *text;
         long double value;
@@ -95,7 +90,7 @@ TEST(NumberTexts, ParsesTheNumberSyntax)
 
 TEST(NumberTexts, RefusesWhatIsNoNumberWithThePlatformMessage)
 {
-    SeparatorScope point(u'.');
+    DecimalSeparatorScope point(u'.');
     for (const char *text : {"", "abc", "1,5", "1.2.3", "1e", "--1", "1 2", "0x10", "inf", "nan", ".", "1e99999", "۱"}) {
         try {
             StrToFloat(QString::fromUtf8(text));
@@ -108,7 +103,7 @@ TEST(NumberTexts, RefusesWhatIsNoNumberWithThePlatformMessage)
 
 TEST(NumberTexts, CommaLocaleRefusesAPoint)
 {
-    SeparatorScope comma(u',');
+    DecimalSeparatorScope comma(u',');
     EXPECT_EQ(StrToFloat(QStringLiteral("0,7415")), 0.7415L);
     EXPECT_THROW(StrToFloat(QStringLiteral("0.7415")), EConvertError);
 }
