@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 
 #include "app/formmain.h"
@@ -10,13 +12,27 @@
 #include "dialogs/startupgate.h"
 #include "platform/application.h"
 #include "platform/modalresult.h"
+#include "platform/precision.h"
 #include "search/formstatist.h"
 #include "ui_formmain.h"
 
+namespace {
+// Where the system lacks the fonts the layouts and formulas were made for (Windows has no Liberation
+// fonts), they travel with the program in the folder "fonts" beside it.
+void AddFontsBesideProgram()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+} // namespace
+
 int RunProgram(int argc, char **argv)
 {
+    EnsureExtendedPrecision();
     QApplication qtApplication(argc, argv);
-    // "MS Sans Serif" does not exist here; Liberation Sans has the metrics the layouts were made for.
+    AddFontsBesideProgram();
+    // Where "MS Sans Serif" does not exist, Liberation Sans has the metrics the layouts were made for.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
 
     TApplication &application = TApplication::Instance();

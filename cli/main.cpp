@@ -5,12 +5,17 @@
 #include <QStringList>
 #include <cstdio>
 #include <exception>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cli/morsespectrum.h"
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "platform/application.h"
 #include "platform/numtext.h"
+#include "platform/precision.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 
@@ -93,6 +98,12 @@ int Run(const LevelsOptions &options)
 
 int main(int argc, char **argv)
 {
+    EnsureExtendedPrecision();
+#ifdef _WIN32
+    // The CSV and the messages are the same bytes on every system: no "\r\n" from text mode.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     SetDecimalSeparator(u'.');
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -3,8 +3,11 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include "platform/precision.h"
+
 int main(int argc, char **argv)
 {
+    EnsureExtendedPrecision(); // as both programs do at start-up
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
