@@ -8,13 +8,13 @@
 
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
-#include "platform/application.h"
-#include "platform/hints.h"
-#include "platform/messagebox.h"
-#include "platform/numtext.h"
-#include "platform/outersize.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/hints.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/gui/numtext.h"
+#include "platform/widgets/outersize.h"
 #include "search/autosearch.h"
-#include "search/formstatist.h"
+#include "app/formstatist.h"
 #include "ui_formmain.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
-#include "platform/application.h"
-#include "platform/modalresult.h"
-#include "platform/precision.h"
-#include "search/formstatist.h"
+#include "app/formstatist.h"
+#include "platform/core/precision.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/modalresult.h"
 #include "ui_formmain.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <io.h>
 #endif
 
-#include "cli/morsespectrum.h"
+#include "physics/morsespectrum.h"
 #include "cli/options.h"
 #include "diagram/diagram.h"
-#include "platform/application.h"
-#include "platform/numtext.h"
-#include "platform/precision.h"
+#include "platform/core/precision.h"
+#include "platform/gui/errortext.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // What the error box would say.
         std::fflush(stdout);
-        PrintLine(stderr, TApplication::WithFullStop(QString::fromUtf8(e.what())));
+        PrintLine(stderr, WithFullStop(QString::fromUtf8(e.what())));
         return 1;
     }
 }

@@ -6,9 +6,9 @@
 #include "diagram/diagram.h"
 #include "diagram/trace.h"
 #include "physics/stepguard.h"
-#include "platform/fpcheck.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/core/fpcheck.h"
+#include "platform/gui/numtext.h"
+#include "platform/core/rounding.h"
 
 namespace {
 // A tail this small means the wave function dies away: E is a level.

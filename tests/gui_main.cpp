@@ -3,7 +3,7 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
-#include "platform/precision.h"
+#include "platform/core/precision.h"
 
 int main(int argc, char **argv)
 {

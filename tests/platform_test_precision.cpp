@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "platform/precision.h"
+#include "platform/core/precision.h"
 
 namespace {
 // Narrows the calling thread's x87 precision control to the 53-bit mantissa of a double, as a

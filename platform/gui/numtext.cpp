@@ -1,4 +1,4 @@
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace {
 std::optional<QChar> overriddenSeparator;

@@ -4,7 +4,7 @@
 // silently turns Extended arithmetic into double arithmetic. The control belongs to each thread.
 #include <cmath>
 
-#include "platform/extended.h"
+#include "platform/core/extended.h"
 
 #if !(defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)))
 #error "the x87 precision control is reached through GCC-style inline assembly on x86"
