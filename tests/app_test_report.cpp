@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
@@ -183,18 +184,22 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken.png")));
-    const struct {
+    struct Case {
         const char *name;
         QString path;
         QString reason;
         QString leftInFolder; // a folder to look into for leftovers, or empty
-    } cases[] = {
+    };
+    std::vector<Case> cases{
         {"a folder in its place", folder.filePath(QStringLiteral("taken.png")),
          QStringLiteral("на этом месте находится папка"), folder.path()},
         {"no such folder", folder.filePath(QStringLiteral("missing/levels.png")), QStringLiteral("нет такой папки"), {}},
-        {"a folder nobody may write into", QStringLiteral("/proc/morsevib-levels.png"), {}, {}},
-        {"a full disk", QStringLiteral("/dev/full"), QStringLiteral("диск переполнен"), {}},
     };
+#ifdef Q_OS_LINUX
+    // Folders and devices that refuse even the administrator.
+    cases.push_back({"a folder nobody may write into", QStringLiteral("/proc/morsevib-levels.png"), {}, {}});
+    cases.push_back({"a full disk", QStringLiteral("/dev/full"), QStringLiteral("диск переполнен"), {}});
+#endif
     // A plain file in place of the device would spoil the machine's /dev/full for everyone.
     ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
     for (QAction *save : {ui().SavePicture1, statist->SaveTable1()}) {
