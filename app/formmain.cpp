@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <exception>
 
 #include "app/accesskeys.h"
 #include "app/formstatist.h"
@@ -238,15 +239,23 @@ void TformMain::ResizeBitmapToView() { pictures->Resize(); }
 void TformMain::DrawDiagram()
 {
     const int width = pictures->BaseWidth(), height = pictures->BaseHeight();
-    ::DrawDiagram(model, plot, pictures->Picture(0), width, height);
+    // The plain picture's failure is the one reported, after the magnified pictures have come as
+    // far as it did; theirs alone are not reported.
+    std::exception_ptr failure;
+    try {
+        ::DrawDiagram(model, plot, pictures->Picture(0), width, height);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     for (int index = 1; index < MagnifiedPictures::Count; ++index) {
         const int factor = pictures->Factor(index);
         try {
             ::DrawDiagram(model, pictures->Geometry(index), pictures->Picture(index), width * factor, height * factor);
         } catch (...) {
-            // The plain picture is drawn: what it showed it shows; a magnified one stays as far as it got.
         }
     }
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TformMain::FormResize()
