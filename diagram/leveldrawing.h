@@ -8,7 +8,7 @@
 #include "search/manualcheck.h"
 
 // The manual check's picture: the energy line ends at the run's end radius; psi is drawn.
-class ManualCheckDrawing : public ManualCheckSink {
+class ManualCheckDrawing final : public ManualCheckSink {
 public:
     ManualCheckDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
         : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
