@@ -19,7 +19,8 @@ public:
         DrawEnergyLine(bitmap, geometry, E, runEnd);
         trace.emplace(bitmap, geometry, mass, square, E);
     }
-    void TracePoint(Extended r, Extended psi) override { trace->Point(r, psi); }
+    // Called directly on every step of the check (CheckEnergy takes this sink as its own type).
+    [[gnu::always_inline]] void TracePoint(Extended r, Extended psi) override { trace->Point(r, psi); }
 
 private:
     TBitmap &bitmap;
