@@ -18,6 +18,12 @@ build=$root/build-windows
 zip_too=1
 [ "${1:-}" = "--test" ] && zip_too=0
 
+# A Qt build that another run has under way would be started afresh (and its folder wiped): wait.
+if [ ! -f "$qt/.complete" ] && [ -n "$(find "$cache/qt-build" -maxdepth 1 -newermt '-10 minutes' 2>/dev/null)" ]; then
+  echo "Qt for Windows is being built right now in $cache/qt-build;" >&2
+  echo "run this again when $qt/.complete exists." >&2
+  exit 1
+fi
 "$here/install-deps.sh"
 "$here/build-qt.sh"
 "$here/build-googletest.sh"
@@ -61,7 +67,8 @@ rm -rf "$build/stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/fonts" "$stage/licenses"
 cp "$build/app/morsevib.exe" "$build/cli/morsevib-levels.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# The native look; without it Qt falls back to its own Fusion style.
+[ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ] && cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp -r "$build/app/morsevib-help" "$stage/"
 rm -f "$stage/morsevib-help/.copied"
 cp "$fonts"/*.ttf "$stage/fonts/"
@@ -71,7 +78,8 @@ for dll in libstdc++-6.dll libwinpthread-1.dll; do
   dll_dirs+=("$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
 done
 declare -A copied=()
-queue=("$stage"/*.exe "$stage"/platforms/*.dll "$stage"/styles/*.dll)
+queue=("$stage"/*.exe "$stage"/platforms/*.dll)
+[ -f "$stage/styles/qwindowsvistastyle.dll" ] && queue+=("$stage/styles/qwindowsvistastyle.dll")
 while [ ${#queue[@]} -gt 0 ]; do
   binary=${queue[0]}; queue=("${queue[@]:1}")
   for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do
