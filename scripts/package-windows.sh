@@ -6,7 +6,8 @@
 #   scripts/package-windows.sh            build, test, compare, zip
 #   scripts/package-windows.sh --test     build, test, compare (what CI runs)
 # Qt and GoogleTest for Windows are built once into the cache ($MORSEVIB_WIN_CACHE, default
-# ~/.cache/morsevib-windows); the first Qt build takes about 70 to 120 minutes on two cores.
+# ~/.cache/morsevib-windows); the first Qt build takes about 70 to 120 minutes on two cores (one
+# run at a time builds it, others wait; an interrupted build resumes).
 # The build folder is build-windows/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,12 +19,6 @@ build=$root/build-windows
 zip_too=1
 [ "${1:-}" = "--test" ] && zip_too=0
 
-# A Qt build that another run has under way would be started afresh (and its folder wiped): wait.
-if [ ! -f "$qt/.complete" ] && [ -n "$(find "$cache/qt-build" -maxdepth 1 -newermt '-10 minutes' 2>/dev/null)" ]; then
-  echo "Qt for Windows is being built right now in $cache/qt-build;" >&2
-  echo "run this again when $qt/.complete exists." >&2
-  exit 1
-fi
 "$here/install-deps.sh"
 "$here/build-qt.sh"
 "$here/build-googletest.sh"
