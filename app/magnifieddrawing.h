@@ -9,7 +9,7 @@
 #include "app/searchlisting.h"
 #include "diagram/leveldrawing.h"
 
-class MagnifiedCheckDrawing : public ManualCheckSink {
+class MagnifiedCheckDrawing final : public ManualCheckSink {
 public:
     MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square);
     void EnergyLine(Extended E, Extended runEnd) override;
