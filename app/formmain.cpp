@@ -4,8 +4,10 @@
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStatusBar>
 
+#include "app/searchstopper.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "platform/application.h"
@@ -20,6 +22,7 @@
 namespace {
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
 const QString kGateMessage = QStringLiteral("Вы должны найти в ручном режиме три уровня энергии.");
+const QString kSearchStopped = QStringLiteral("Поиск остановлен.");
 
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
@@ -189,8 +192,8 @@ void TformMain::ScheduleFormResize()
 
 void TformMain::RunPendingResize()
 {
-    if (resizing)
-        return; // the running redraw schedules the next one when it ends
+    if (resizing || runningSearch)
+        return; // the running redraw or search schedules the next one when it ends
     resizePending = false;
     resizing = true;
     Guarded([this] { FormResize(); })();
@@ -295,6 +298,10 @@ void TformMain::Stat1Click(bool checked)
 
 void TformMain::Button3Click()
 {
+    if (runningSearch) { // the button reads «Стоп» while the search runs
+        runningSearch->RequestStop();
+        return;
+    }
     DrawDiagram();
     AutoSearch();
 }
@@ -304,9 +311,21 @@ void TformMain::AutoSearch()
     const AutoSearchInput input{ui->edE1->text(), ui->edE2->text(), ui->edStepAuto->text(), ui->edStepAuto2->text(),
                                 ui->Square1->isChecked()};
     const AutoSearchProgress progress{[this](const QString &caption) { setWindowTitle(caption); },
-                                      [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }};
-    ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
+                                      [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); },
+                                      [this] { return runningSearch->StopRequested(); }};
+    SearchStopper stopper(ui->Button3);
+    runningSearch = &stopper;
+    const auto searchOver = qScopeGuard([this] {
+        runningSearch = nullptr;
+        if (resizePending) { // held back while the search ran
+            resizePending = false;
+            ScheduleFormResize();
+        }
+    });
+    const SearchEnd end = ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
+    if (end == SearchEnd::Stopped)
+        statusPanels[0]->setText(kSearchStopped);
 }

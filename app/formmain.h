@@ -11,6 +11,7 @@
 #include "search/manualcheck.h"
 
 class QLabel;
+class SearchStopper;
 class TDragImage;
 class TformStatist;
 namespace Ui {
@@ -76,6 +77,7 @@ private:
     bool noquest = false;
     bool resizePending = false; // a redraw after a resize is on its way
     bool resizing = false;      // a redraw after a resize is running
+    SearchStopper *runningSearch = nullptr; // while the automatic search runs
 
     // The state that lives for the whole run.
     MorseModel model;

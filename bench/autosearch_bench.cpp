@@ -35,7 +35,7 @@ Outcome Search(SearchPath path)
     const AutoSearchInput input{"0", "4.7471", "0.005", "0.0001", false};
     const auto start = std::chrono::steady_clock::now();
     AutoSearchOn(path, model, geometry, bitmap, outcome.table, input,
-                 {[&](const QString &) { ++outcome.iterations; }, {}});
+                 {[&](const QString &) { ++outcome.iterations; }, {}, {}});
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     outcome.picture = bitmap.Image().copy();
     return outcome;

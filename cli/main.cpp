@@ -3,13 +3,16 @@
 // that the main window would show.
 #include <QImage>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 #include "cli/morsespectrum.h"
 #include "cli/options.h"
+#include "cli/picturefile.h"
 #include "diagram/diagram.h"
 #include "platform/application.h"
+#include "platform/messagetext.h"
 #include "platform/numtext.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
@@ -60,9 +63,10 @@ void PrintCheck(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, cons
 
 bool WritePicture(const TBitmap &bitmap, const QString &file)
 {
-    if (bitmap.Image().save(file, "PNG"))
+    QString error;
+    if (WritePngFile(bitmap.Image(), file, error))
         return true;
-    PrintLine(stderr, "Не удалось записать файл '" + file + "'.");
+    PrintLine(stderr, TApplication::WithFullStop(error));
     return false;
 }
 
@@ -87,12 +91,16 @@ int Run(const LevelsOptions &options)
         throw;
     }
     std::fflush(stdout);
-    return options.Png && !WritePicture(bitmap, *options.Png) ? 1 : 0;
+    return options.Png && !WritePicture(bitmap, *options.Png) ? kExitFailure : kExitSuccess;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+#ifdef SIGXFSZ
+    // Past a file size limit a write is to fail and be reported, not to end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     SetDecimalSeparator(u'.');
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -101,9 +109,8 @@ int main(int argc, char **argv)
     QString error;
     const std::optional<LevelsOptions> options = ParseLevelsOptions(arguments, error);
     if (!options) {
-        PrintLine(stderr, "morsevib-levels: " + error);
-        std::fputs(LevelsUsage().toUtf8().constData(), stderr);
-        return 2;
+        PrintLine(stderr, "morsevib-levels: " + error + " (--help shows the usage)");
+        return kExitUsage;
     }
     if (options->Help) {
         std::fputs(LevelsUsage().toUtf8().constData(), stdout);
@@ -114,7 +121,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // What the error box would say.
         std::fflush(stdout);
-        PrintLine(stderr, TApplication::WithFullStop(QString::fromUtf8(e.what())));
-        return 1;
+        PrintLine(stderr, TApplication::WithFullStop(ErrorText(e)));
+        return kExitFailure;
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/errors.h"
+#include "platform/messagetext.h"
 #include "platform/numtext.h"
 
 namespace {
@@ -40,7 +41,10 @@ QString LevelsUsage()
         "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
-        "--png writes the diagram as the main window shows it for a client area of WxH (463x445).\n");
+        "--png writes the diagram as the main window shows it for a client area of WxH (463x445).\n"
+        "Exit status: 0 done; 1 the search, the check or writing the picture failed (the message on\n"
+        "stderr, no partial picture left; a search or check that would take more than about half a\n"
+        "minute is refused at once); 2 the command line was not understood.\n");
 }
 
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error)
@@ -72,7 +76,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         }
         const bool known = numbers.count(name) || name == "--check" || name == "--png" || name == "--size";
         if (!known) {
-            error = "unknown option '" + name + "'";
+            error = "unknown option '" + ShownText(name) + "'";
             return std::nullopt;
         }
         if (!value) {
@@ -91,12 +95,12 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         } else if (name == "--size") {
             if (!ParseSize(*value, options.Width, options.Height)) {
                 error = "--size wants WxH with whole numbers from 1 to " + QString::number(kLargestSide) + ", not '" +
-                        *value + "'";
+                        ShownText(*value) + "'";
                 return std::nullopt;
             }
         } else {
             if (!IsNumber(*value)) {
-                error = name + " wants a number, not '" + *value + "'";
+                error = name + " wants a number, not '" + ShownText(*value) + "'";
                 return std::nullopt;
             }
             if (name == "--check")

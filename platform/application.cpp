@@ -3,6 +3,7 @@
 #include "platform/errors.h"
 #include "platform/helpviewer.h"
 #include "platform/messagebox.h"
+#include "platform/messagetext.h"
 
 TApplication &TApplication::Instance()
 {
@@ -31,7 +32,7 @@ void TApplication::HandleException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        message = QString::fromStdString(e.what());
+        message = ErrorText(e);
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }

@@ -8,11 +8,13 @@
 #include "diagram/trace.h"
 #include "physics/stepguard.h"
 #include "platform/fpcheck.h"
+#include "platform/messagetext.h"
 #include "platform/numtext.h"
 #include "platform/rounding.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
 #include "search/searchrun.h"
+#include "search/workbound.h"
 
 namespace {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
@@ -161,14 +163,14 @@ int SignOf(Extended x)
     return 0; // zero, or a value unordered with 0
 }
 
-void AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                const AutoSearchInput &input, const AutoSearchProgress &progress)
+SearchEnd AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
+                     const AutoSearchInput &input, const AutoSearchProgress &progress)
 {
-    AutoSearchOn(SearchPath::Cached, model, geometry, bitmap, table, input, progress);
+    return AutoSearchOn(SearchPath::Cached, model, geometry, bitmap, table, input, progress);
 }
 
-void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                  const AutoSearchInput &input, const AutoSearchProgress &progress)
+SearchEnd AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap,
+                       LevelTable &table, const AutoSearchInput &input, const AutoSearchProgress &progress)
 {
     table.SetRowCount(2);
     const Extended E1 = StrToFloat(input.E1Text);
@@ -178,16 +180,19 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
 
     // Steps that could not carry the energy across the interval or the radius to the end of a
     // run would never let the search end.
-    RequireAdvancingStep(coarseStep, E1, E2, input.StepText.toStdString());
-    RequireAdvancingStep(h, kNearestStart, FarthestRadius(model, E2), input.SpaceStepText.toStdString());
-    RequireBoundedLoop(coarseStep, E1, E2, kMaxEnergySteps, input.StepText.toStdString());
+    RequireAdvancingStep(coarseStep, E1, E2, ShownTextUtf8(input.StepText));
+    RequireAdvancingStep(h, kNearestStart, FarthestRadius(model, E2), ShownTextUtf8(input.SpaceStepText));
+    RequireBoundedLoop(coarseStep, E1, E2, kMaxEnergySteps, ShownTextUtf8(input.StepText));
+    RequireFeasibleSearch(model, E1, E2, coarseStep, h, ShownTextUtf8(input.StepText),
+                          ShownTextUtf8(input.SpaceStepText));
 
-    Runner runner(path, model, h, input.SpaceStepText.toStdString());
+    Runner runner(path, model, h, ShownTextUtf8(input.SpaceStepText));
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level
     bool Refining = false;
     Extended ResumeEnergy = 0;
+    SearchEnd end = SearchEnd::Finished;
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
@@ -196,6 +201,10 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
         const int gauge = GaugeValue(percent);
         if (progress.ShowGauge)
             progress.ShowGauge(gauge);
+        if (progress.StopRequested && progress.StopRequested()) {
+            end = SearchEnd::Stopped;
+            break;
+        }
 
         const Extended rStart = StartRadius(model, E);
         const Extended REnd = ScanEndRadius(model, E, E2);
@@ -240,4 +249,5 @@ void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TB
     const int last = table.RowCount() - 1;
     table.SetCell(0, last, QStringLiteral(" "));
     table.SetCell(1, last, QStringLiteral(" "));
+    return end;
 }

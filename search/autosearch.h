@@ -19,11 +19,17 @@ struct AutoSearchInput {
 
 // Called at the start of every iteration: first with the caption text (the percentage with 4
 // significant digits and " %"), then with the gauge's whole-number percentage. The caption comes
-// first because rounding a runaway percentage for the gauge can fail.
+// first because rounding a runaway percentage for the gauge can fail. Then StopRequested is
+// asked whether the user wants the search to end here.
 struct AutoSearchProgress {
     std::function<void(const QString &caption)> ShowCaption;
     std::function<void(int gaugePercent)> ShowGauge;
+    std::function<bool()> StopRequested;
 };
+
+// How a search that raised nothing ended: past E2, or at the user's request, with the levels
+// recorded until then and the last row blanked either way.
+enum class SearchEnd { Finished, Stopped };
 
 // SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
 int SignOf(Extended x);
@@ -32,5 +38,5 @@ int SignOf(Extended x);
 // On a normal end the table's last row holds " " in both cells; showing the statistics window
 // and setting caption and gauge back are the caller's. Failures raise; what was written and
 // drawn until then stays.
-void AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
+SearchEnd AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
                 const AutoSearchInput &input, const AutoSearchProgress &progress);

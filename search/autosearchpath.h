@@ -7,5 +7,5 @@
 
 enum class SearchPath { Plain, Cached };
 
-void AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                  const AutoSearchInput &input, const AutoSearchProgress &progress);
+SearchEnd AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap,
+                       LevelTable &table, const AutoSearchInput &input, const AutoSearchProgress &progress);

@@ -7,8 +7,10 @@
 #include "diagram/trace.h"
 #include "physics/stepguard.h"
 #include "platform/fpcheck.h"
+#include "platform/messagetext.h"
 #include "platform/numtext.h"
 #include "platform/rounding.h"
+#include "search/workbound.h"
 
 namespace {
 // A tail this small means the wave function dies away: E is a level.
@@ -26,8 +28,9 @@ ManualCheckResult CheckEnergy(MorseModel &model, PlotGeometry &geometry, LevelPr
     const Extended rEnd = ManualEndRadius(model, E);
     ShootState state = StartRun(model, rStart, E);
     // A step that cannot carry the radius from the start to the end radius would never end the run.
-    RequireAdvancingStep(h, rStart, rEnd, stepText.toStdString());
-    RequireBoundedLoop(h, rStart, rEnd, kMaxRadialSteps, stepText.toStdString());
+    RequireAdvancingStep(h, rStart, rEnd, ShownTextUtf8(stepText));
+    RequireBoundedLoop(h, rStart, rEnd, kMaxRadialSteps, ShownTextUtf8(stepText));
+    RequireFeasibleCheck(rStart, rEnd, h, ShownTextUtf8(stepText));
 
     TCanvas &canvas = bitmap.Canvas();
     canvas.PenColor = DiagramColors::Dissociation;

@@ -54,7 +54,8 @@ struct SearchRig {
                                               if (int(captions.size()) > iterationLimit)
                                                   throw std::runtime_error("the search does not end");
                                           },
-                                          [this](int gauge) { gauges.push_back(gauge); }};
+                                          [this](int gauge) { gauges.push_back(gauge); },
+                                          {}};
         AutoSearchOn(path, model, geometry, bitmap, table, input, progress);
     }
     int Levels() const { return table.RowCount() - 2; }
