@@ -8,9 +8,9 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
-#include "platform/application.h"
-#include "platform/modalresult.h"
-#include "search/formstatist.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/modalresult.h"
+#include "app/formstatist.h"
 #include "ui_formmain.h"
 
 int RunProgram(int argc, char **argv)

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
 
 namespace {

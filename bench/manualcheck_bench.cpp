@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 #include "search/manualcheck.h"
 
 namespace {

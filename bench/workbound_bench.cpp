@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
 #include "search/manualcheck.h"
 #include "search/searchrun.h"

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <exception>
 
-#include "cli/morsespectrum.h"
+#include "physics/morsespectrum.h"
 #include "cli/options.h"
 #include "cli/picturefile.h"
 #include "diagram/diagram.h"
-#include "platform/application.h"
-#include "platform/messagetext.h"
-#include "platform/numtext.h"
+#include "platform/gui/errortext.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 
@@ -66,7 +65,7 @@ bool WritePicture(const TBitmap &bitmap, const QString &file)
     QString error;
     if (WritePngFile(bitmap.Image(), file, error))
         return true;
-    PrintLine(stderr, TApplication::WithFullStop(error));
+    PrintLine(stderr, WithFullStop(error));
     return false;
 }
 
@@ -121,7 +120,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // What the error box would say.
         std::fflush(stdout);
-        PrintLine(stderr, TApplication::WithFullStop(ErrorText(e)));
+        PrintLine(stderr, WithFullStop(ErrorText(e)));
         return kExitFailure;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "platform/errors.h"
-#include "platform/messagetext.h"
-#include "platform/numtext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
+#include "platform/gui/numtext.h"
 
 namespace {
 constexpr int kLargestSide = 30000; // pixels; larger pictures are a typing error

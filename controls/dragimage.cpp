@@ -172,7 +172,9 @@ void TDragImage::ClientSizeChanged()
 }
 
 // A new border or a new set of bars makes the window anew: its bars start empty and hidden
-// and get their ranges again from the size notification of the new window.
+// and get their ranges again from the size notification of the new window. That notification
+// comes also to a hidden window, so the back buffer always takes the new client size; the
+// ranges wait until the view is shown.
 void TDragImage::RecreateWnd()
 {
     for (int bar : {SB_HORZ, SB_VERT}) {
@@ -182,10 +184,8 @@ void TDragImage::RecreateWnd()
         scrollBar->setVisible(false);
     }
     LayoutBars();
-    if (isVisible()) {
-        UpdateScrollRanges();
-        RebuildBuffer(true);
-    }
+    UpdateScrollRanges();
+    RebuildBuffer(true);
     Invalidate(true);
     update(); // the frame too
 }

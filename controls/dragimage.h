@@ -19,8 +19,8 @@
 
 #include "controls/paintplan.h"
 #include "controls/scrolloptions.h"
-#include "platform/bitmap.h"
-#include "platform/extended.h"
+#include "platform/gui/bitmap.h"
+#include "platform/core/extended.h"
 
 class QScrollBar;
 

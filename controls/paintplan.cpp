@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/rounding.h"
+#include "platform/core/rounding.h"
 
 namespace {
 int Floor(Extended x) { return static_cast<int>(std::floor(x)); }

@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QRgb>
 
-#include "platform/extended.h"
+#include "platform/core/extended.h"
 
 struct TPaintPlan {
     int xs = 0, ys = 0; // picture pixel under the rectangle's top-left corner

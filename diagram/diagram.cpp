@@ -3,9 +3,9 @@
 #include <QRect>
 #include <algorithm>
 
-#include "platform/fpcheck.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/core/fpcheck.h"
+#include "platform/gui/numtext.h"
+#include "platform/core/rounding.h"
 
 namespace {
 constexpr Extended kRightEdge = 3.5L;      // A

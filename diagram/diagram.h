@@ -5,7 +5,7 @@
 
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 
 namespace DiagramColors {
 constexpr QRgb Background = qRgb(255, 255, 255);

@@ -1,7 +1,7 @@
 #pragma once
 // The mapping from angstrom and electron-volt to pixels that every drawing uses.
-#include "platform/extended.h"
-#include "platform/rounding.h"
+#include "platform/core/extended.h"
+#include "platform/core/rounding.h"
 
 struct PlotGeometry {
     Extended RMax = 0;     // right edge of the diagram, A

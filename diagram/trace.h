@@ -3,8 +3,8 @@
 // 0.2/M eV above it in the psi view and psi^2 = 1 standing 0.5/M eV above it in the psi^2 view.
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/fpcheck.h"
-#include "platform/rounding.h"
+#include "platform/core/fpcheck.h"
+#include "platform/core/rounding.h"
 
 // Pixels per unit of the traced value (psi, or psi^2 when `square`); a mass of 0 raises
 // "Floating point division by zero".

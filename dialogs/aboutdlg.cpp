@@ -7,8 +7,8 @@
 #include <QPalette>
 #include <QWindow>
 
-#include "platform/application.h"
-#include "platform/modalresult.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/modalresult.h"
 #include "ui_aboutdlg.h"
 
 #ifndef MORSEVIB_INSTITUTION

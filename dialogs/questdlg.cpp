@@ -11,9 +11,9 @@
 
 #include "dialogs/answerformulas.h"
 #include "dialogs/designscale.h"
-#include "platform/application.h"
-#include "platform/messagebox.h"
-#include "platform/modalresult.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/modalresult.h"
 #include "ui_questdlg.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
-#include "platform/modalresult.h"
+#include "platform/widgets/modalresult.h"
 
 bool IsNoquest(const QStringList &arguments)
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/fpcheck.h"
+#include "platform/core/fpcheck.h"
 
 void MorseModel::SetMass(Extended mass)
 {

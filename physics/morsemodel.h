@@ -4,8 +4,8 @@
 // Lengths in angstrom, energies in eV, masses in atomic mass units, all in extended precision.
 #include <cmath>
 
-#include "platform/extended.h"
-#include "platform/fpcheck.h"
+#include "platform/core/extended.h"
+#include "platform/core/fpcheck.h"
 
 // 2u/hbar^2 in 1/(eV*A^2), u being the atomic mass unit.
 constexpr Extended kMassFactorPerAmu = 478.49L;

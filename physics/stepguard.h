@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/extended.h"
+#include "platform/core/errors.h"
+#include "platform/core/extended.h"
 
 inline bool StepAdvances(Extended step, Extended from, Extended to)
 {

@@ -6,7 +6,7 @@
 
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 #include "search/leveltable.h"
 
 struct AutoSearchInput {

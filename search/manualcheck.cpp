@@ -6,10 +6,10 @@
 #include "diagram/diagram.h"
 #include "diagram/trace.h"
 #include "physics/stepguard.h"
-#include "platform/fpcheck.h"
-#include "platform/messagetext.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/core/fpcheck.h"
+#include "platform/core/rounding.h"
+#include "platform/gui/errortext.h"
+#include "platform/gui/numtext.h"
 #include "search/workbound.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/bitmap.h"
+#include "platform/gui/bitmap.h"
 
 // The progression's messages (information boxes) and the gate's refusal (an error box), UTF-8.
 inline constexpr char kFirstLevelMessage[] = "Первый уровень энергии найден!";

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/errors.h"
-#include "platform/fpcheck.h"
-#include "platform/numtext.h"
+#include "platform/core/errors.h"
+#include "platform/core/fpcheck.h"
+#include "platform/gui/numtext.h"
 #include "search/potentialcache.h"
 
 namespace {

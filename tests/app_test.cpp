@@ -20,13 +20,14 @@
 #include "app/pagecontrol.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
-#include "platform/application.h"
-#include "platform/helpviewer.h"
-#include "platform/messagebox.h"
-#include "platform/numtext.h"
-#include "search/formstatist.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/gui/numtext.h"
+#include "app/formstatist.h"
 #include "ui_formmain.h"
 #include "tests/messagerecorder.h"
+#include "tests/testpaths.h"
 
 namespace {
 
@@ -440,7 +441,7 @@ TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
 TEST_F(MainWindow, HelpOpensFromTheMenuAndClosesWithTheWindow)
 {
     // The book the build put beside the program, named as the program names it.
-    const QString programFolder = QFileInfo(QString::fromLocal8Bit(qgetenv("MORSEVIB_EXE"))).absolutePath();
+    const QString programFolder = QFileInfo(ProgramPath()).absolutePath();
     ASSERT_EQ(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), HelpViewer::SearchFolders(programFolder)),
               programFolder + QStringLiteral("/morsevib-help/index.html"));
     TApplication::Instance().HelpFile = programFolder + QStringLiteral("/morsevib.hlp");

@@ -8,8 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearch.h"
+#include "tests/testpaths.h"
 
 namespace {
 struct Outcome {
@@ -20,8 +21,7 @@ struct Outcome {
 
 Outcome RunLevels(const QStringList &arguments)
 {
-    const QString program = qEnvironmentVariable("MORSEVIB_LEVELS_EXE");
-    EXPECT_FALSE(program.isEmpty()) << "MORSEVIB_LEVELS_EXE is not set";
+    const QString program = LevelsProgramPath();
     QProcess process;
     process.start(program, arguments);
     EXPECT_TRUE(process.waitForFinished(120000));

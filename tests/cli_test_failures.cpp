@@ -9,6 +9,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include "tests/testpaths.h"
+
 namespace {
 struct Outcome {
     bool crashed = true;
@@ -22,7 +24,7 @@ Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {})
     QProcess process;
     if (inChild)
         process.setChildProcessModifier(inChild);
-    process.start(qEnvironmentVariable("MORSEVIB_LEVELS_EXE"), arguments);
+    process.start(LevelsProgramPath(), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
     Outcome outcome;
     outcome.crashed = process.exitStatus() != QProcess::NormalExit;

@@ -364,6 +364,48 @@ TEST_F(ViewTest, BorderShrinksTheClientArea)
     EXPECT_EQ(view->BackBuffer().size(), QSize(62, 52));
 }
 
+// A frame or bars taken away while the view is hidden give it a larger client area: shown
+// again, the picture must reach its right and bottom edges.
+TEST_F(ViewTest, FrameAndBarsChangedWhileHiddenShowTheWholePicture)
+{
+    struct Case {
+        const char *name;
+        TBorderStyle border;
+        TScrollStyle bars;
+        void (*change)(TDragImage &);
+    };
+    const Case cases[] = {
+        {"border dropped", bsSingle, ssNone, [](TDragImage &v) { v.SetBorderStyle(bsNone); }},
+        {"bars dropped", bsNone, ssBoth, [](TDragImage &v) { v.SetScrollBars(ssNone); }},
+        {"both dropped", bsSingle, ssBoth,
+         [](TDragImage &v) {
+             v.SetScrollBars(ssNone);
+             v.SetBorderStyle(bsNone);
+         }},
+        {"flat line instead of the sunken edge", bsSingle, ssNone, [](TDragImage &v) { v.SetCtl3D(false); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        view->SetCtl3D(true);
+        Open(200, 150, c.border, c.bars);
+        SetPicture(400, 300);
+        ScrollTo(30, 20);
+        host.hide();
+        c.change(*view);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QApplication::processEvents();
+        const QRect client = view->ClientRect();
+        const int margin = 2 * static_cast<int>(std::ceil(view->Scale()));
+        EXPECT_EQ(view->BackBuffer().size(), client.size() + QSize(margin, margin));
+        const QImage expected = Expected(view->Bitmap(), view->Scale(), view->HorzRange().Pos,
+                                         view->VertRange().Pos, client.width(), client.height());
+        EXPECT_EQ(Difference(Screen(), expected), "");
+        EXPECT_EQ(Difference(Rendered(), expected), "");
+        host.hide();
+    }
+}
+
 // --- scroll messages ----------------------------------------------------------------------------
 
 TEST_F(ViewTest, ScrollMessages)

@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/gui/numtext.h"
+#include "platform/core/rounding.h"
 
 namespace {
 

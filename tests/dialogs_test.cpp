@@ -18,10 +18,10 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
-#include "platform/application.h"
-#include "platform/helpviewer.h"
-#include "platform/messagebox.h"
-#include "platform/modalresult.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/widgets/modalresult.h"
 #include "tests/messagerecorder.h"
 
 namespace {

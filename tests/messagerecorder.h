@@ -4,7 +4,7 @@
 #include <QList>
 #include <QStringList>
 
-#include "platform/messagebox.h"
+#include "platform/widgets/messagebox.h"
 
 class MessageRecorder {
 public:

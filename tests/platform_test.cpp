@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/bitmap.h"
-#include "platform/errors.h"
-#include "platform/fpcheck.h"
-#include "platform/hints.h"
-#include "platform/messagebox.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/widgets/application.h"
+#include "platform/gui/bitmap.h"
+#include "platform/core/errors.h"
+#include "platform/core/fpcheck.h"
+#include "platform/widgets/hints.h"
+#include "platform/widgets/messagebox.h"
+#include "platform/gui/numtext.h"
+#include "platform/core/rounding.h"
 #include "tests/messagerecorder.h"
 
 namespace {

@@ -17,13 +17,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "platform/helpviewer.h"
-#include "platform/messagebox.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/widgets/messagebox.h"
 #include "tests/messagerecorder.h"
+#include "tests/testpaths.h"
 
 namespace {
 
-QString SourceDir() { return QString::fromLocal8Bit(qgetenv("MORSEVIB_SOURCE_DIR")); }
 QString BookSource() { return SourceDir() + QStringLiteral("/resources/help"); }
 
 bool CopyFolder(const QString &from, const QString &to)

@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <gtest/gtest.h>
 
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/numtext.h"
 
 namespace {
 QString Repeat(char16_t c, int count) { return QString(count, QChar(c)); }

@@ -2,10 +2,10 @@
 // surrogates escaped), a long text cut in the middle; and a message carried whole to the box.
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/messagetext.h"
-#include "platform/numtext.h"
+#include "platform/widgets/application.h"
+#include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
+#include "platform/gui/numtext.h"
 #include "tests/messagerecorder.h"
 
 namespace {

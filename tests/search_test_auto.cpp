@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "diagram/diagram.h"
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
 #include "search/searchrun.h"
 

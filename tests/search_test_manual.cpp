@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "diagram/diagram.h"
-#include "platform/numtext.h"
-#include "platform/rounding.h"
+#include "platform/gui/numtext.h"
+#include "platform/core/rounding.h"
 #include "search/manualcheck.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "diagram/diagram.h"
-#include "platform/errors.h"
-#include "platform/numtext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 #include "search/workbound.h"

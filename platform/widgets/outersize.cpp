@@ -1,4 +1,4 @@
-#include "platform/outersize.h"
+#include "platform/widgets/outersize.h"
 
 #include <QEvent>
 #include <QWidget>

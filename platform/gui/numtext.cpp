@@ -1,4 +1,4 @@
-#include "platform/numtext.h"
+#include "platform/gui/numtext.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/errors.h"
-#include "platform/messagetext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
 
 namespace {
 std::optional<QChar> overriddenSeparator;

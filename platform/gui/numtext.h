@@ -4,7 +4,7 @@
 #include <QChar>
 #include <QString>
 
-#include "platform/extended.h"
+#include "platform/core/extended.h"
 
 // The decimal separator in force: the system locale's, unless a test or the command-line
 // companion set another.

@@ -1,6 +1,6 @@
-#include "platform/messagetext.h"
+#include "platform/gui/errortext.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace {
 // A quoted text longer than this is cut: its beginning and its end stay readable.
@@ -55,6 +55,13 @@ qsizetype PairSafe(QStringView text, qsizetype cut)
                                                                                                         : cut;
 }
 } // namespace
+
+QString WithFullStop(const QString &message)
+{
+    if (!message.isEmpty() && message.back() > QChar(u'.'))
+        return message + u'.';
+    return message;
+}
 
 QString ShownText(const QString &text)
 {

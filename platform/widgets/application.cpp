@@ -1,9 +1,9 @@
-#include "platform/application.h"
+#include "platform/widgets/application.h"
 
-#include "platform/errors.h"
-#include "platform/helpviewer.h"
-#include "platform/messagebox.h"
-#include "platform/messagetext.h"
+#include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
+#include "platform/widgets/helpviewer.h"
+#include "platform/widgets/messagebox.h"
 
 TApplication &TApplication::Instance()
 {
@@ -17,13 +17,6 @@ void TApplication::HelpCommand(int command, unsigned long /*data*/)
         HelpViewer::Instance().ShowContents(HelpFile);
     else if (command == HELP_QUIT)
         HelpViewer::Instance().Quit();
-}
-
-QString TApplication::WithFullStop(const QString &message)
-{
-    if (!message.isEmpty() && message.back() > QChar(u'.'))
-        return message + u'.';
-    return message;
 }
 
 void TApplication::HandleException(std::exception_ptr error)

@@ -1,4 +1,4 @@
-#include "platform/helpviewer.h"
+#include "platform/widgets/helpviewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "platform/messagebox.h"
+#include "platform/widgets/messagebox.h"
 
 namespace {
 const QString contentsPage = QStringLiteral("index.html");

@@ -23,9 +23,9 @@ public:
     void HelpCommand(int command, unsigned long data);
 
     // The default exception handler: an error box captioned with the title, the error icon,
-    // one OK button, and a full stop added when the message's last character sorts after ".".
+    // one OK button, and a full stop added when the message's last character sorts after "."
+    // (WithFullStop).
     void HandleException(std::exception_ptr error);
-    static QString WithFullStop(const QString &message);
 };
 
 // Runs a handler so that no exception leaves it: what it throws goes to the default handler

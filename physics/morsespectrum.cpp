@@ -1,4 +1,4 @@
-#include "cli/morsespectrum.h"
+#include "physics/morsespectrum.h"
 
 #include <cmath>
 

@@ -5,8 +5,8 @@
 // reading the <cfenv> flags after every step.
 #include <cmath>
 
-#include "platform/errors.h"
-#include "platform/extended.h"
+#include "platform/core/errors.h"
+#include "platform/core/extended.h"
 
 namespace fp {
 

@@ -1,4 +1,4 @@
-#include "search/formstatist.h"
+#include "app/formstatist.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -6,7 +6,7 @@
 #include <QShowEvent>
 #include <QTableWidget>
 
-#include "platform/outersize.h"
+#include "platform/widgets/outersize.h"
 #include "ui_formstatist.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/errors.h"
-#include "platform/extended.h"
+#include "platform/core/errors.h"
+#include "platform/core/extended.h"
 
 // Round to the nearest integer, a half to the even neighbour (the FPU's default mode).
 // A value that no 64-bit integer holds is an invalid operation.
