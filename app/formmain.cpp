@@ -1,53 +1,49 @@
 #include "app/formmain.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QStatusBar>
 
+#include "app/accesskeys.h"
+#include "app/formstatist.h"
+#include "app/parameters.h"
+#include "app/searchlisting.h"
 #include "app/searchstopper.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
 #include "platform/widgets/messagebox.h"
-#include "platform/gui/numtext.h"
 #include "platform/widgets/outersize.h"
 #include "search/autosearch.h"
-#include "app/formstatist.h"
+#include "search/defaults.h"
 #include "ui_formmain.h"
 
 namespace {
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
-const QString kGateMessage = QStringLiteral("Вы должны найти в ручном режиме три уровня энергии.");
 const QString kSearchStopped = QStringLiteral("Поиск остановлен.");
 
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
 constexpr int kMinOuterHeight = 462;
-
-// Default parameters: the H2 molecule, and the steps and interval of the two searches.
-constexpr Extended kDefaultR0 = 0.7415L;
-constexpr Extended kDefaultB = 1.944L;
-constexpr Extended kDefaultD = 4.7471L;
-constexpr Extended kDefaultM = 0.504L;
-constexpr Extended kDefaultManualStep = 0.0001L;
-constexpr Extended kDefaultEnergy = 0;
-constexpr Extended kDefaultE1 = 0;
-constexpr Extended kDefaultE2 = 4.7471L;
-constexpr Extended kDefaultEnergyStep = 0.005L;
-constexpr Extended kDefaultAutoStep = 0.0001L;
 } // namespace
 
 TformMain::TformMain(bool noquestParameter, QWidget *parent)
     : QMainWindow(parent), ui(std::make_unique<Ui::TformMain>()), noquest(noquestParameter)
 {
     ui->setupUi(this);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(WindowFont());
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
 
@@ -76,6 +72,8 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     const QIcon book(QStringLiteral(":/icons/helpbook.xpm"));
     if (!book.isNull())
         ui->Help1->setIcon(book);
+    // F1 as everywhere else; the menu names the first key.
+    ui->Help1->setShortcuts({ui->Help1->shortcut(), QKeySequence(Qt::Key_F1)});
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
@@ -126,6 +124,11 @@ void TformMain::ConnectHandlers()
     connect(ui->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
     connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
+    connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
+    new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
+    // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(ui->Prog1->menuAction()); });
     ui->PageControl1->CanChange = [this] {
         bool allowed = false;
         Guarded([&] { allowed = PageControl1Changing(); })();
@@ -142,16 +145,16 @@ void TformMain::FormCreate()
     blank.SetHeight(graph->height());
     graph->SetBitmap(blank);
 
-    ui->edR0->setText(FloatToStr(kDefaultR0));
-    ui->edB->setText(FloatToStr(kDefaultB));
-    ui->edD->setText(FloatToStr(kDefaultD));
-    ui->edM->setText(FloatToStr(kDefaultM));
-    ui->edStepManual->setText(FloatToStr(kDefaultManualStep));
-    ui->edE->setText(FloatToStr(kDefaultEnergy));
-    ui->edE1->setText(FloatToStr(kDefaultE1));
-    ui->edE2->setText(FloatToStr(kDefaultE2));
-    ui->edStepAuto->setText(FloatToStr(kDefaultEnergyStep));
-    ui->edStepAuto2->setText(FloatToStr(kDefaultAutoStep));
+    ui->edR0->setText(FloatToStr(Defaults::R0));
+    ui->edB->setText(FloatToStr(Defaults::B));
+    ui->edD->setText(FloatToStr(Defaults::D));
+    ui->edM->setText(FloatToStr(Defaults::M));
+    ui->edStepManual->setText(FloatToStr(Defaults::ManualStep));
+    ui->edE->setText(FloatToStr(Defaults::Energy));
+    ui->edE1->setText(FloatToStr(Defaults::E1));
+    ui->edE2->setText(FloatToStr(Defaults::E2));
+    ui->edStepAuto->setText(FloatToStr(Defaults::EnergyStep));
+    ui->edStepAuto2->setText(FloatToStr(Defaults::AutoStep));
 }
 
 void TformMain::showEvent(QShowEvent *event)
@@ -230,6 +233,7 @@ void TformMain::Button1Click()
     DrawDiagram();
     RerunManualCheck();
     ui->Stat1->setEnabled(true);
+    ui->SavePicture1->setEnabled(true);
     ui->edE->setEnabled(true);
     ui->edStepManual->setEnabled(true);
     ui->Square1->setEnabled(true);
@@ -245,10 +249,13 @@ void TformMain::RerunManualCheck()
 
 void TformMain::CheckEnergy()
 {
-    const ManualCheckResult result = ::CheckEnergy(model, plot, progression, graph->Bitmap(), ui->edE->text(),
-                                                   ui->edStepManual->text(), ui->Square1->isChecked());
-    if (!result.Message.isEmpty())
-        ShowMessage(MessageKind::Information, result.Message);
+    // The fields are read in this order: the first that holds no number is the one reported.
+    const Extended E = StrToFloat(ui->edE->text());
+    const TypedStep step = ReadStep(ui->edStepManual->text());
+    ManualCheckDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
+    const ManualCheckResult result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
+    if (!result.Message.empty())
+        ShowMessage(MessageKind::Information, QString::fromStdString(result.Message));
 }
 
 void TformMain::Button2Click()
@@ -267,7 +274,7 @@ bool TformMain::PageControl1Changing()
 {
     if (MayChangePage(progression, noquest))
         return true;
-    ShowMessage(MessageKind::Error, kGateMessage);
+    ShowMessage(MessageKind::Error, QString::fromUtf8(kNeedThreeLevelsMessage));
     return false;
 }
 
@@ -308,11 +315,18 @@ void TformMain::Button3Click()
 
 void TformMain::AutoSearch()
 {
-    const AutoSearchInput input{ui->edE1->text(), ui->edE2->text(), ui->edStepAuto->text(), ui->edStepAuto2->text(),
-                                ui->Square1->isChecked()};
-    const AutoSearchProgress progress{[this](const QString &caption) { setWindowTitle(caption); },
-                                      [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); },
-                                      [this] { return runningSearch->StopRequested(); }};
+    SearchDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
+    SearchListing listing(
+        *formStatist, drawing, [this](const QString &caption) { setWindowTitle(caption); },
+        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); });
+    listing.Clear();
+    // The fields are read in this order: the first that holds no number is the one reported.
+    AutoSearchInput input;
+    input.E1 = StrToFloat(ui->edE1->text());
+    input.E2 = StrToFloat(ui->edE2->text());
+    input.Step = ReadStep(ui->edStepAuto->text());
+    input.SpaceStep = ReadStep(ui->edStepAuto2->text());
+    // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
     SearchStopper stopper(ui->Button3);
     runningSearch = &stopper;
     const auto searchOver = qScopeGuard([this] {
@@ -322,10 +336,27 @@ void TformMain::AutoSearch()
             ScheduleFormResize();
         }
     });
-    const SearchEnd end = ::AutoSearch(model, plot, graph->Bitmap(), *formStatist, input, progress);
+    listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
+    // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
+    const SearchEnd end = ::AutoSearch(model, input, listing);
+    listing.Finish();
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
     if (end == SearchEnd::Stopped)
         statusPanels[0]->setText(kSearchStopped);
+}
+
+// The picture as the view shows it: the diagram with the lines and traces drawn on it.
+void TformMain::SavePicture1Click()
+{
+    const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить рисунок"), SuggestedSavePath(QStringLiteral("png")),
+                                         QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")});
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    graph->Bitmap().Image().save(&buffer, "PNG");
+    SaveWholeFile(path, png);
 }

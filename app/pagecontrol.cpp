@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include "platform/gui/windowfont.h"
+
 class TPageControlTabBar : public QTabBar {
 public:
     explicit TPageControlTabBar(TPageControl *owner) : QTabBar(owner), pages(owner) {}
@@ -45,11 +47,14 @@ TPageControl::TPageControl(QWidget *parent) : QTabWidget(parent)
     setDocumentMode(true);
     // On the bar alone: a style sheet on the page control would cut the pages off the window's font.
     // A styled bar takes no font from its parents, so it names the window's.
-    bar->setStyleSheet(QStringLiteral(
-        "QTabBar { font-family: 'MS Sans Serif'; font-size: 11px; }"
-        "QTabBar::tab { border: 1px solid transparent; border-radius: 2px; padding: 3px 6px; margin: 2px 1px; }"
-        "QTabBar::tab:hover { border-color: palette(mid); }"
-        "QTabBar::tab:selected { border-color: palette(dark); background: palette(midlight); }"));
+    bar->setStyleSheet(QStringLiteral("QTabBar { font-family: '%1'; font-size: %2px; }"
+                                      "QTabBar::tab { border: 1px solid transparent; border-radius: 2px; padding: "
+                                      "3px 6px; margin: 2px 1px; }"
+                                      "QTabBar::tab:hover { border-color: palette(mid); }"
+                                      "QTabBar::tab:selected { border-color: palette(dark); background: "
+                                      "palette(midlight); }")
+                           .arg(QString::fromUtf8(kWindowFontFamily))
+                           .arg(kWindowFontPixels));
 }
 
 void TPageControl::keyPressEvent(QKeyEvent *event)

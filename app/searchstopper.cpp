@@ -81,8 +81,10 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
         return true; // menu shortcuts go to actions, not to widgets
     if (!toWidget)
         return false;
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-        stopRequested = true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape)
+            stopRequested = true;
         return true;
     }
     // The button's own clicks go through: its handler takes a click during a search as «Стоп».

@@ -4,52 +4,62 @@
 // ratio, and whether the two level tables and the two pictures are identical. Each way runs
 // three times, alternating, and the fastest time counts: the machine may be shared.
 #include <QImage>
+#include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
+#include "search/defaults.h"
 
 namespace {
+// What the window would show: the levels as listed, and the picture.
+class Recorder : public AutoSearchSink {
+public:
+    Recorder(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass) : drawing(bitmap, geometry, mass, false) {}
+    void Progress(Extended) override { ++iterations; }
+    void Gauge(int) override {}
+    void Level(const FoundLevel &level) override
+    {
+        rows.push_back(QString::fromStdString(level.Label) + u' ' + FloatToStrF(level.Energy, 6, 0));
+    }
+    void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
+    void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
+
+    SearchDrawing drawing;
+    QStringList rows;
+    int iterations = 0;
+};
+
 struct Outcome {
     double seconds = 0;
-    PlainLevelTable table;
+    QStringList rows;
     QImage picture;
     int iterations = 0;
 };
 
 Outcome Search(SearchPath path)
 {
-    MorseModel model;
-    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
+    const MorseModel model = Defaults::Molecule();
     PlotGeometry geometry;
     TBitmap bitmap;
-    constexpr int width = 463, height = 445;
-    bitmap.SetHeight(height);
-    bitmap.SetWidth(width);
-    DrawDiagram(model, geometry, bitmap, width, height);
+    bitmap.SetHeight(kDesignClientHeight);
+    bitmap.SetWidth(kDesignClientWidth);
+    DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
 
-    Outcome outcome;
-    const AutoSearchInput input{"0", "4.7471", "0.005", "0.0001", false};
+    Recorder recorder(bitmap, geometry, model.M);
+    const AutoSearchInput input{Defaults::E1, Defaults::E2, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}};
     const auto start = std::chrono::steady_clock::now();
-    AutoSearchOn(path, model, geometry, bitmap, outcome.table, input,
-                 {[&](const QString &) { ++outcome.iterations; }, {}, {}});
+    AutoSearchOn(path, model, input, recorder);
+    Outcome outcome;
     outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    outcome.rows = recorder.rows;
+    outcome.iterations = recorder.iterations;
     outcome.picture = bitmap.Image().copy();
     return outcome;
-}
-
-bool SameTable(const LevelTable &a, const LevelTable &b)
-{
-    if (a.RowCount() != b.RowCount())
-        return false;
-    for (int row = 0; row < a.RowCount(); ++row)
-        for (int column = 0; column < 2; ++column)
-            if (a.Cell(column, row) != b.Cell(column, row))
-                return false;
-    return true;
 }
 } // namespace
 
@@ -63,14 +73,14 @@ int main()
         cached.seconds = std::min(cached.seconds, Search(SearchPath::Cached).seconds);
     }
 
-    std::printf("default search: %d iterations, %d levels\n", cached.iterations, cached.table.RowCount() - 2);
+    std::printf("default search: %d iterations, %d levels\n", cached.iterations, int(cached.rows.size()));
     std::printf("plain  (one potential per step): %.3f s (best of 3)\n", plain.seconds);
     std::printf("cached (shared potential table): %.3f s (best of 3)\n", cached.seconds);
     std::printf("ratio plain/cached: %.2f\n", plain.seconds / cached.seconds);
-    const bool sameTable = SameTable(plain.table, cached.table);
+    const bool sameTable = plain.rows == cached.rows;
     const bool samePicture = plain.picture == cached.picture;
     std::printf("identical: table %s, picture %s\n", sameTable ? "yes" : "NO", samePicture ? "yes" : "NO");
-    for (int row = 1; row < cached.table.RowCount(); ++row)
-        std::printf("  %s %s\n", qPrintable(cached.table.Cell(0, row)), qPrintable(cached.table.Cell(1, row)));
+    for (const QString &row : cached.rows)
+        std::printf("  %s\n", qPrintable(row));
     return sameTable && samePicture ? 0 : 1;
 }

@@ -7,7 +7,9 @@
 #include <cstdio>
 
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
 #include "platform/gui/numtext.h"
+#include "search/defaults.h"
 #include "search/manualcheck.h"
 
 namespace {
@@ -33,36 +35,36 @@ int main(int argc, char **argv)
     const int repetitions = argc > 1 ? std::atoi(argv[1]) : 100;
     SetDecimalSeparator(u'.');
 
-    MorseModel model;
+    const MorseModel model = Defaults::Molecule();
     PlotGeometry geometry;
     TBitmap bitmap;
     bitmap.SetHeight(700);
     bitmap.SetWidth(1000);
-    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
     DrawDiagram(model, geometry, bitmap, 1000, 700);
 
+    // What the window does on "&Проверить" once its fields are read.
+    const ManualCheckInput input{0.27L, TypedStep{0.0001L, "0.0001"}};
+    const auto check = [&](bool square) {
+        LevelProgression fresh;
+        ManualCheckDrawing drawing(bitmap, geometry, model.M, square);
+        return CheckEnergy(model, fresh, input, drawing);
+    };
+
     // The number of steps of one check, counted on the radius it reaches.
-    LevelProgression progression;
-    CheckEnergy(model, geometry, progression, bitmap, "0.27", "0.0001", false);
-    const int steps = int(std::lround(double((model.CurrentR - StartRadius(model, 0.27L)) / 0.0001L)));
+    const ManualCheckResult first = check(false);
+    const int steps = int(std::lround(double((first.End.R - StartRadius(model, 0.27L)) / 0.0001L)));
 
     // Rounds of all three, interleaved; the best round of each counts, since other work on the
     // machine only ever adds time.
-    double check = 1e300, checkSquare = 1e300, baseline = 1e300;
+    double checkPsi = 1e300, checkSquare = 1e300, baseline = 1e300;
     for (int round = 0; round < 5; ++round) {
-        check = std::min(check, MeanMilliseconds(repetitions, [&] {
-            LevelProgression fresh;
-            sink = CheckEnergy(model, geometry, fresh, bitmap, "0.27", "0.0001", false).Tail;
-        }));
-        checkSquare = std::min(checkSquare, MeanMilliseconds(repetitions, [&] {
-            LevelProgression fresh;
-            sink = CheckEnergy(model, geometry, fresh, bitmap, "0.27", "0.0001", true).Tail;
-        }));
+        checkPsi = std::min(checkPsi, MeanMilliseconds(repetitions, [&] { sink = check(false).Tail; }));
+        checkSquare = std::min(checkSquare, MeanMilliseconds(repetitions, [&] { sink = check(true).Tail; }));
         // The same exponentials a run evaluates: e^(-B (r - R0)) over the radii it passes.
         baseline = std::min(baseline, MeanMilliseconds(repetitions, [&] {
-            long double sum = 0, r = 0.09000001L;
+            long double sum = 0, r = kStartRadiusBase;
             for (int i = 0; i < steps; ++i) {
-                sum += std::exp(-1.944L * (r - 0.7415L));
+                sum += std::exp(-Defaults::B * (r - Defaults::R0));
                 r += 0.0001L;
             }
             sink = sum;
@@ -70,10 +72,10 @@ int main(int argc, char **argv)
     }
 
     std::printf("manual check, E = 0.27 eV, h = 0.0001 A: %d steps, best of 5 rounds of %d\n", steps, repetitions);
-    std::printf("  check (psi view):     %8.4f ms per check\n", check);
+    std::printf("  check (psi view):     %8.4f ms per check\n", checkPsi);
     std::printf("  check (psi^2 view):   %8.4f ms per check\n", checkSquare);
     std::printf("  baseline (%d expl): %8.4f ms\n", steps, baseline);
-    std::printf("  ratio check / baseline:   %.2f\n", check / baseline);
+    std::printf("  ratio check / baseline:   %.2f\n", checkPsi / baseline);
     std::printf("  ratio psi^2 / baseline:   %.2f\n", checkSquare / baseline);
     return 0;
 }

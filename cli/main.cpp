@@ -1,18 +1,27 @@
 // morsevib-levels: the automatic search, or one manual check, of the lab program without its
 // window. Prints the levels as CSV beside the exact Morse spectrum, and can write the diagram
 // that the main window would show.
+#include <QBuffer>
 #include <QImage>
 #include <QStringList>
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
-#include "physics/morsespectrum.h"
 #include "cli/options.h"
-#include "cli/picturefile.h"
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "physics/morsespectrum.h"
+#include "platform/core/precision.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 
@@ -23,82 +32,127 @@ void PrintLine(FILE *stream, const QString &line)
     std::fputc('\n', stream);
 }
 
-// The search as "&Поиск" makes it, then one CSV row per level the table shows.
-void PrintLevels(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, const LevelsOptions &options)
+// The diagram with what the search or the check draws over it. Without --png the picture has no
+// pixels, yet everything is laid out as the window lays it out: a parameter that the window's
+// drawing cannot take fails here with the window's message.
+struct Picture {
+    PlotGeometry geometry;
+    TBitmap bitmap;
+};
+
+// Collects the levels the search reports and draws their traces.
+class LevelCollector : public AutoSearchSink {
+public:
+    LevelCollector(Picture &picture, const LevelsOptions &options)
+        : drawing(picture.bitmap, picture.geometry, options.M, options.Square)
+    {
+    }
+    void Progress(Extended) override {}
+    void Gauge(int) override {}
+    void Level(const FoundLevel &level) override { levels.push_back(level); }
+    void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
+    void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
+
+    std::vector<FoundLevel> levels;
+
+private:
+    SearchDrawing drawing;
+};
+
+// The search as "&Поиск" makes it, then one CSV row per level it recorded, from the level's
+// energy as the search found it.
+void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions &options)
 {
-    PlainLevelTable table;
+    LevelCollector collector(picture, options);
     std::exception_ptr failure;
     try {
-        AutoSearch(model, geometry, bitmap, table,
-                   AutoSearchInput{options.E1, options.E2, options.Step, options.SpaceStep, options.Square}, {});
+        AutoSearch(model, AutoSearchInput{options.E1, options.E2, options.Step, options.SpaceStep}, collector);
     } catch (...) {
-        // The levels found before a failure stay in the table, as they do in the window.
+        // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
     }
     PrintLine(stdout, "label,energy,v,morse");
-    // The last row is the one prepared for a further level: blank, or empty after a failure.
-    for (int row = 1; row < table.RowCount() - 1; ++row) {
-        const QString energy = table.Cell(1, row);
+    for (const FoundLevel &level : collector.levels) {
         QString v, morse;
-        if (const auto nearest = NearestMorseLevel(model, StrToFloat(energy))) {
+        if (const auto nearest = NearestMorseLevel(model, level.Energy)) {
             v = QString::number(nearest->v);
             morse = FloatToStrF(nearest->energy, 6, 0);
         }
-        PrintLine(stdout, table.Cell(0, row) + u',' + energy + u',' + v + u',' + morse);
+        PrintLine(stdout, QString::fromStdString(level.Label) + u',' + FloatToStrF(level.Energy, 6, 0) + u',' + v +
+                              u',' + morse);
     }
     if (failure)
         std::rethrow_exception(failure);
 }
 
 // One check as "&Проверить" makes it.
-void PrintCheck(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, const LevelsOptions &options)
+void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &options)
 {
     LevelProgression progression;
-    const ManualCheckResult result =
-        CheckEnergy(model, geometry, progression, bitmap, *options.Check, options.SpaceStep, options.Square);
+    ManualCheckDrawing drawing(picture.bitmap, picture.geometry, options.M, options.Square);
+    const ManualCheckResult result = CheckEnergy(model, progression, {*options.Check, options.SpaceStep}, drawing);
     PrintLine(stdout, "tail," + FloatToStrF(result.Tail, 12, 0));
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
 }
 
+// The PNG is encoded in memory and written whole or not at all: a full disk or a file size
+// limit is reported naming the file, and leaves no partial file.
 bool WritePicture(const TBitmap &bitmap, const QString &file)
 {
-    QString error;
-    if (WritePngFile(bitmap.Image(), file, error))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.Image().save(&buffer, "PNG");
+    try {
+        SaveWholeFile(file, png);
         return true;
-    PrintLine(stderr, WithFullStop(error));
-    return false;
+    } catch (const Exception &e) {
+        PrintLine(stderr, WithFullStop(ErrorText(e)));
+        return false;
+    }
 }
 
 int Run(const LevelsOptions &options)
 {
     MorseModel model;
-    PlotGeometry geometry;
-    TBitmap bitmap;
-    bitmap.SetHeight(options.Height);
-    bitmap.SetWidth(options.Width);
+    model.R0 = options.R0;
+    model.B = options.B;
+    model.D = options.D;
+    model.SetMass(options.M);
+
+    Picture picture;
+    if (options.Png) {
+        picture.bitmap.SetHeight(options.Height);
+        picture.bitmap.SetWidth(options.Width);
+    }
     try {
-        AcceptParameters(model, options.R0, options.B, options.D, options.M);
-        DrawDiagram(model, geometry, bitmap, options.Width, options.Height);
+        DrawDiagram(model, picture.geometry, picture.bitmap, options.Width, options.Height);
         if (options.Check)
-            PrintCheck(model, geometry, bitmap, options);
+            PrintCheck(model, picture, options);
         else
-            PrintLevels(model, geometry, bitmap, options);
+            PrintLevels(model, picture, options);
     } catch (...) {
         // The window keeps showing what was drawn before the failure.
         if (options.Png)
-            WritePicture(bitmap, *options.Png);
+            WritePicture(picture.bitmap, *options.Png);
         throw;
     }
     std::fflush(stdout);
-    return options.Png && !WritePicture(bitmap, *options.Png) ? kExitFailure : kExitSuccess;
+    return options.Png && !WritePicture(picture.bitmap, *options.Png) ? kExitFailure : kExitSuccess;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
+    EnsureExtendedPrecision();
 #ifdef SIGXFSZ
     // Past a file size limit a write is to fail and be reported, not to end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+#endif
+#ifdef _WIN32
+    // The CSV and the messages are the same bytes on every system: no "\r\n" from text mode.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
     SetDecimalSeparator(u'.');
     QStringList arguments;
@@ -113,7 +167,7 @@ int main(int argc, char **argv)
     }
     if (options->Help) {
         std::fputs(LevelsUsage().toUtf8().constData(), stdout);
-        return 0;
+        return kExitSuccess;
     }
     try {
         return Run(*options);

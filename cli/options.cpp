@@ -20,15 +20,16 @@ bool ParseSize(const QString &text, int &width, int &height)
     return okW && okH && width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
 }
 
-bool IsNumber(const QString &text)
+std::optional<Extended> Number(const QString &text)
 {
     try {
-        StrToFloat(text);
-        return true;
+        return StrToFloat(text);
     } catch (const EConvertError &) {
-        return false;
+        return std::nullopt;
     }
 }
+
+TypedStep Typed(Extended value) { return TypedStep{value, FloatToStr(value).toStdString()}; }
 } // namespace
 
 QString LevelsUsage()
@@ -41,18 +42,22 @@ QString LevelsUsage()
         "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
-        "--png writes the diagram as the main window shows it for a client area of WxH (463x445).\n"
+        "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
         "Exit status: 0 done; 1 the search, the check or writing the picture failed (the message on\n"
         "stderr, no partial picture left; a search or check that would take more than about half a\n"
-        "minute is refused at once); 2 the command line was not understood.\n");
+        "minute is refused at once); 2 the command line was not understood.\n")
+        .arg(kDesignClientWidth)
+        .arg(kDesignClientHeight);
 }
 
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error)
 {
     LevelsOptions options;
-    const std::map<QString, QString *> numbers = {
-        {"--R0", &options.R0}, {"--B", &options.B},       {"--D", &options.D},        {"--M", &options.M},
-        {"--E1", &options.E1}, {"--E2", &options.E2},     {"--step", &options.Step}, {"--h", &options.SpaceStep},
+    options.Step = Typed(Defaults::EnergyStep);
+    std::optional<TypedStep> spaceStep;
+    const std::map<QString, Extended *> numbers = {
+        {"--R0", &options.R0}, {"--B", &options.B}, {"--D", &options.D},
+        {"--M", &options.M},   {"--E1", &options.E1}, {"--E2", &options.E2},
     };
     bool searchOnly = false; // --E1, --E2 or --step given
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -74,7 +79,8 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             options.Square = true;
             continue;
         }
-        const bool known = numbers.count(name) || name == "--check" || name == "--png" || name == "--size";
+        const bool known = numbers.count(name) || name == "--step" || name == "--h" || name == "--check" ||
+                           name == "--png" || name == "--size";
         if (!known) {
             error = "unknown option '" + ShownText(name) + "'";
             return std::nullopt;
@@ -99,14 +105,19 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
                 return std::nullopt;
             }
         } else {
-            if (!IsNumber(*value)) {
+            const std::optional<Extended> number = Number(*value);
+            if (!number) {
                 error = name + " wants a number, not '" + ShownText(*value) + "'";
                 return std::nullopt;
             }
             if (name == "--check")
-                options.Check = *value;
+                options.Check = *number;
+            else if (name == "--step")
+                options.Step = TypedStep{*number, ShownTextUtf8(*value)};
+            else if (name == "--h")
+                spaceStep = TypedStep{*number, ShownTextUtf8(*value)};
             else
-                *numbers.at(name) = *value;
+                *numbers.at(name) = *number;
             searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";
         }
     }
@@ -114,5 +125,6 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         error = "--E1, --E2 and --step belong to the search, not to --check";
         return std::nullopt;
     }
+    options.SpaceStep = spaceStep ? *spaceStep : Typed(options.Check ? Defaults::ManualStep : Defaults::AutoStep);
     return options;
 }

@@ -4,21 +4,26 @@
 #include <QStringList>
 #include <optional>
 
+#include "diagram/diagram.h"
+#include "physics/stepguard.h"
+#include "search/defaults.h"
+
 struct LevelsOptions {
-    // The main window's fields, as texts, with the program's start-up values.
-    QString R0 = "0.7415";
-    QString B = "1.944";
-    QString D = "4.7471";
-    QString M = "0.504";
-    QString E1 = "0";
-    QString E2 = "4.7471";
-    QString Step = "0.005";       // edStepAuto
-    QString SpaceStep = "0.0001"; // edStepAuto2, or edStepManual with --check
+    // The main window's fields as numbers, with the program's start-up values. The steps keep
+    // the text they were given as, for a refusal that quotes it.
+    Extended R0 = Defaults::R0;
+    Extended B = Defaults::B;
+    Extended D = Defaults::D;
+    Extended M = Defaults::M;
+    Extended E1 = Defaults::E1;
+    Extended E2 = Defaults::E2;
+    TypedStep Step;      // edStepAuto
+    TypedStep SpaceStep; // edStepAuto2, or edStepManual with --check
     bool Square = false;
-    std::optional<QString> Check; // edE: one manual check instead of the search
+    std::optional<Extended> Check; // edE: one manual check instead of the search
     std::optional<QString> Png;
-    int Width = 463; // client area of the picture
-    int Height = 445;
+    int Width = kDesignClientWidth; // client area of the picture
+    int Height = kDesignClientHeight;
     bool Help = false;
 };
 

@@ -19,8 +19,8 @@
 
 #include "controls/paintplan.h"
 #include "controls/scrolloptions.h"
-#include "platform/gui/bitmap.h"
 #include "platform/core/extended.h"
+#include "platform/gui/bitmap.h"
 
 class QScrollBar;
 

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "platform/core/fpcheck.h"
-#include "platform/gui/numtext.h"
 #include "platform/core/rounding.h"
 
 namespace {
@@ -13,35 +12,21 @@ constexpr Extended kCurveStart = 0.36L;    // A, the top of the wall that the sc
 constexpr Extended kCurveStep = 0.05L;     // A
 constexpr Extended kGridSpacingR = 0.1L;   // A between dot columns
 constexpr Extended kGridSpacingV = 0.1L;   // eV between dot rows
-constexpr Extended kVMaxUnset = -10000.0L; // below any potential value
 } // namespace
 
-void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &bText, const QString &dText,
-                      const QString &mText)
-{
-    // Each value is stored as soon as its text has been read: a later text that is no number
-    // leaves the earlier ones in force.
-    model.R0 = StrToFloat(r0Text);
-    model.B = StrToFloat(bText);
-    model.D = StrToFloat(dText);
-    model.SetMass(StrToFloat(mText));
-}
-
-void DrawDiagram(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
+void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
 {
     geometry.RMax = kRightEdge;
-    model.CurrentR = kCurveStart;
-    model.CurrentV = Potential(model, kCurveStart);
+    Extended r = kCurveStart;
+    Extended v = Potential(model, r);
     geometry.ScaleX = fp::Div(clientWidth, geometry.RMax);
     // The wall at 0.36 A reaches the top edge; a flat potential there (D = 0, B = 0 or
     // R0 = 0.36) leaves no scale and fails here, before anything is drawn.
-    geometry.ScaleY = fp::Div(clientHeight, model.CurrentV);
-    geometry.OriginY = RoundPixel(model.CurrentV * geometry.ScaleY);
+    geometry.ScaleY = fp::Div(clientHeight, v);
+    geometry.OriginY = RoundPixel(v * geometry.ScaleY);
 
     TCanvas &canvas = bitmap.Canvas();
-    geometry.PenX = geometry.X(model.CurrentR);
-    geometry.PenY = geometry.Y(model.CurrentV);
-    canvas.MoveTo(geometry.PenX, geometry.PenY);
+    canvas.MoveTo(geometry.X(r), geometry.Y(v));
 
     canvas.BrushColor = DiagramColors::Background;
     canvas.FillRect(QRect(0, 0, clientWidth, clientHeight));
@@ -49,24 +34,24 @@ void DrawDiagram(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int
     // The grid rows count from the highest value of this curve only, so that they stand
     // 0.1 eV apart whatever was drawn before.
     geometry.VMax = kVMaxUnset;
-    while (model.CurrentR <= geometry.RMax) {
-        model.CurrentV = Potential(model, model.CurrentR);
-        if (model.CurrentV > geometry.VMax)
-            geometry.VMax = model.CurrentV;
-        geometry.PenX = geometry.X(model.CurrentR);
-        geometry.PenY = geometry.Y(model.CurrentV);
+    while (r <= geometry.RMax) {
+        v = Potential(model, r);
+        if (v > geometry.VMax)
+            geometry.VMax = v;
+        const int x = geometry.X(r);
+        const int y = geometry.Y(v);
         canvas.PenColor = DiagramColors::Curve;
-        canvas.LineTo(geometry.PenX, geometry.PenY);
-        canvas.MoveTo(geometry.PenX, geometry.PenY);
-        model.CurrentR = model.CurrentR + kCurveStep;
+        canvas.LineTo(x, y);
+        canvas.MoveTo(x, y);
+        r = r + kCurveStep;
     }
 
     // The dissociation level across the whole width.
     canvas.MoveTo(geometry.OriginX, geometry.Y(model.D));
-    geometry.PenX = geometry.X(geometry.RMax);
-    geometry.PenY = geometry.Y(model.D);
+    const int right = geometry.X(geometry.RMax);
+    const int level = geometry.Y(model.D);
     canvas.PenColor = DiagramColors::Dissociation;
-    canvas.LineTo(geometry.PenX, geometry.PenY);
+    canvas.LineTo(right, level);
 
     // The energy axis, in the pen colour still in force.
     canvas.MoveTo(geometry.OriginX + 1, 0);
@@ -75,7 +60,7 @@ void DrawDiagram(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int
     DrawGridDots(geometry, bitmap, clientWidth, clientHeight);
 }
 
-void DrawGridDots(PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
+void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
 {
     const Extended sx = fp::Div(clientWidth, fp::Div(geometry.RMax, kGridSpacingR));
     const Extended sy = fp::Div(clientHeight, fp::Div(geometry.VMax, kGridSpacingV));
@@ -109,4 +94,13 @@ void DrawGridDots(PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int 
                 break; // every row falls on the same pixel
         }
     }
+}
+
+void DrawEnergyLine(TBitmap &bitmap, const PlotGeometry &geometry, Extended E, Extended right)
+{
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.PenColor = DiagramColors::Dissociation;
+    const int row = geometry.Y(E);
+    canvas.MoveTo(geometry.OriginX + 1, row);
+    canvas.LineTo(geometry.X(right), row);
 }

@@ -1,7 +1,6 @@
 #pragma once
 // The potential diagram: green Morse curve, red dissociation line and axis, blue dotted grid.
 #include <QRgb>
-#include <QString>
 
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
@@ -15,15 +14,19 @@ constexpr QRgb Grid = qRgb(0, 0, 255);
 constexpr QRgb Trace = qRgb(0, 0, 0);
 } // namespace DiagramColors
 
-// Accept's first two steps: converts the four texts in the order R0, B, D, M, storing each
-// right after its own conversion, then sets MassFactor and StartShift. A text that is no
-// number raises the conversion error; what was stored before stays stored.
-void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &bText, const QString &dText,
-                      const QString &mText);
+// The diagram's client area at the main window's design size, in pixels: the size of the
+// command-line companion's picture unless it is told another.
+constexpr int kDesignClientWidth = 463;
+constexpr int kDesignClientHeight = 445;
 
-// Sets RMax and CurrentR, computes the geometry for a client area of clientWidth x clientHeight,
-// erases the bitmap and draws the whole diagram.
-void DrawDiagram(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
+// Sets RMax and the scales for a client area of clientWidth x clientHeight, erases the bitmap
+// and draws the whole diagram. A flat potential at the top of the wall leaves no scale and fails
+// before anything is drawn; what was set before stays set.
+void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
 
 // The grid dots; the last step of DrawDiagram.
-void DrawGridDots(PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
+void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
+
+// The red line of a trial energy E, from the column right of the axis up to the column of the
+// radius `right`, that column left out.
+void DrawEnergyLine(TBitmap &bitmap, const PlotGeometry &geometry, Extended E, Extended right);

@@ -3,15 +3,16 @@
 #include "platform/core/extended.h"
 #include "platform/core/rounding.h"
 
+// VMax before a curve is drawn: below any potential value.
+constexpr Extended kVMaxUnset = -10000;
+
 struct PlotGeometry {
     Extended RMax = 0;     // right edge of the diagram, A
     int OriginX = 0;       // pixel column of r = 0
     int OriginY = 180;     // pixel row of V = 0
     Extended ScaleX = 0;   // pixels per angstrom
     Extended ScaleY = 0;   // pixels per eV
-    int PenX = 0;          // the pixel that the last drawing step computed
-    int PenY = 0;
-    Extended VMax = -10000; // highest potential value met by the last drawing of the curve
+    Extended VMax = kVMaxUnset; // highest potential value met by the last drawing of the curve
 
     // x(r) = Round(ScaleX * r + OriginX), y(V) = Round(OriginY - ScaleY * V), halves to even.
     int X(Extended r) const { return RoundPixel(ScaleX * r + OriginX); }

@@ -1,18 +1,21 @@
 #pragma once
 // Where a wave function's trace is drawn: around the line of its energy, psi = 1 standing
 // 0.2/M eV above it in the psi view and psi^2 = 1 standing 0.5/M eV above it in the psi^2 view.
+#include <optional>
+
+#include "diagram/diagram.h"
 #include "diagram/plotgeometry.h"
-#include "physics/morsemodel.h"
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
+#include "platform/gui/bitmap.h"
 
 // Pixels per unit of the traced value (psi, or psi^2 when `square`); a mass of 0 raises
 // "Floating point division by zero".
-inline Extended TracePixelsPerUnit(const PlotGeometry &geometry, const MorseModel &model, bool square)
+inline Extended TracePixelsPerUnit(const PlotGeometry &geometry, Extended mass, bool square)
 {
     constexpr Extended kPsiHeight = 0.2L;
     constexpr Extended kPsiSquaredHeight = 0.5L;
-    return fp::Div(geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight), model.M);
+    return fp::Div(geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight), mass);
 }
 
 // The row of `value` (psi, or psi^2) of a trace at energy E: OriginY - value * perUnit - ScaleY * E,
@@ -21,3 +24,31 @@ inline int TraceRow(const PlotGeometry &geometry, Extended value, Extended perUn
 {
     return RoundPixel(fp::Checked(geometry.OriginY - value * perUnit - geometry.ScaleY * E));
 }
+
+// One trace: a black pixel per point. The scale is the same for every point; a mass of 0 fails
+// at the first point, after its column.
+class TracePlot {
+public:
+    TracePlot(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square, Extended E)
+        : bitmap(bitmap), geometry(geometry), mass(mass), square(square), E(E)
+    {
+    }
+
+    // `value` is psi (the manual check) or psi normalised (the search), at radius r.
+    void Point(Extended r, Extended value)
+    {
+        const int x = geometry.X(r);
+        if (!perUnit) [[unlikely]]
+            perUnit = TracePixelsPerUnit(geometry, mass, square);
+        const Extended shown = square ? value * value : value;
+        bitmap.Canvas().SetPixel(x, TraceRow(geometry, shown, *perUnit, E), DiagramColors::Trace);
+    }
+
+private:
+    TBitmap &bitmap;
+    const PlotGeometry &geometry;
+    Extended mass;
+    bool square;
+    Extended E;
+    std::optional<Extended> perUnit;
+};

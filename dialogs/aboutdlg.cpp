@@ -7,8 +7,10 @@
 #include <QPalette>
 #include <QWindow>
 
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
+#include "platform/widgets/centring.h"
 #include "ui_aboutdlg.h"
 
 #ifndef MORSEVIB_INSTITUTION
@@ -35,14 +37,6 @@ constexpr Qt::WindowFlags BareFlags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogH
 // The middle line on which the two upper lines, the group box and OK stand.
 constexpr int MiddleX = 281;
 
-QFont SansFont(int pixelHeight, bool bold = false)
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(pixelHeight);
-    font.setBold(bold);
-    return font;
-}
-
 // A label that takes the width of its text, centred on the middle line.
 void CentreOnMiddle(QLabel &label)
 {
@@ -66,15 +60,15 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     colours.setColor(QPalette::ButtonText, navy);
     colours.setColor(QPalette::Text, navy);
     setPalette(colours);
-    setFont(SansFont(11));
+    setFont(WindowFont(11));
 
-    ui->Label5->setFont(SansFont(12, true));
-    ui->Label6->setFont(SansFont(12, true));
-    ui->Label1->setFont(SansFont(12));
-    ui->Label3->setFont(SansFont(12));
-    ui->GroupBox1->setFont(SansFont(12));
-    ui->Label2->setFont(SansFont(15));
-    ui->OKBtn->setFont(SansFont(12));
+    ui->Label5->setFont(WindowFont(12, true));
+    ui->Label6->setFont(WindowFont(12, true));
+    ui->Label1->setFont(WindowFont(12));
+    ui->Label3->setFont(WindowFont(12));
+    ui->GroupBox1->setFont(WindowFont(12));
+    ui->Label2->setFont(WindowFont(15));
+    ui->OKBtn->setFont(WindowFont(12));
 
     ui->Label5->setText(QString::fromUtf8(MORSEVIB_INSTITUTION));
     ui->Label6->setText(QString::fromUtf8(MORSEVIB_FACULTY));
@@ -96,6 +90,9 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
 
     CreateForm();
+    // The title screen stands in the middle of the screen; the description box later opens
+    // where the title screen stood.
+    new CentreOnFirstShowing(this);
 }
 
 TAboutDlg::~TAboutDlg() = default;

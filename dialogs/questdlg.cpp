@@ -6,14 +6,17 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTextEdit>
 
 #include "dialogs/answerformulas.h"
 #include "dialogs/designscale.h"
+#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/modalresult.h"
+#include "platform/widgets/centring.h"
 #include "ui_questdlg.h"
 
 namespace {
@@ -61,9 +64,7 @@ TQuestDlg::TQuestDlg(QWidget *parent)
 {
     ui->setupUi(this);
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(ScaleDesign(DesignFontHeight));
-    setFont(font);
+    setFont(WindowFont(ScaleDesign(DesignFontHeight)));
     ScaleForm(*this, [](const QWidget &control) { return control.objectName().startsWith(QStringLiteral("Image")); });
     setFixedSize(size());
 
@@ -83,9 +84,10 @@ TQuestDlg::TQuestDlg(QWidget *parent)
             continue;
         for (int answer = 0; answer < 4; ++answer) {
             auto *image = Find<QLabel>(*this, Numbered("Image", question, answer));
-            const QPixmap picture = AnswerPicture(question, answer);
+            // Set for the screen's pixels: at a scale of 2 the formulas are as sharp as the text.
+            const QPixmap picture = AnswerPicture(question, answer, devicePixelRatioF());
             image->setPixmap(picture);
-            image->resize(picture.size());
+            image->resize(picture.deviceIndependentSize().toSize());
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
@@ -97,6 +99,9 @@ TQuestDlg::TQuestDlg(QWidget *parent)
     connect(ui->ReadyBtn, &QPushButton::clicked, this, Guarded([this] { ReadyBtnClick(); }));
     connect(ui->HelpBtn, &QPushButton::clicked, this, Guarded([this] { HelpBtnClick(); }));
     connect(ui->CancelBtn, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            Guarded([this] { HelpBtnClick(); }));
+    new CentreOnFirstShowing(this);
 }
 
 TQuestDlg::~TQuestDlg() = default;

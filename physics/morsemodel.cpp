@@ -31,7 +31,7 @@ Extended StartRadius(const MorseModel &model, Extended E)
 {
     const Extended x = (model.D - E + 0.5L) * kWavenumbersPerEv;
     const Extended fourthRoot = x == 0 ? 0 : fp::Exp(fp::Ln(x) / 4);
-    return model.StartShift * fourthRoot + 0.09000001L;
+    return model.StartShift * fourthRoot + kStartRadiusBase;
 }
 
 Extended StartSlope(const MorseModel &, Extended E)
@@ -51,8 +51,7 @@ Extended ManualEndRadius(const MorseModel &model, Extended E)
     return fp::Checked(EndBase(model, E) + fp::Div(E, model.D) + 0.5L);
 }
 
-ShootState StartRun(MorseModel &model, Extended rStart, Extended E)
+ShootState StartRun(const MorseModel &model, Extended rStart, Extended E)
 {
-    model.CurrentR = rStart;
-    return ShootState{0, StartSlope(model, E)};
+    return ShootState{.R = rStart, .V = 0, .Psi = 0, .DPsi = StartSlope(model, E)};
 }

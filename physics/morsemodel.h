@@ -20,16 +20,18 @@ struct MorseModel {
     Extended MassFactor = 0; // 2*mu/hbar^2, 1/(eV*A^2)
     Extended StartShift = 0; // coefficient of the start radius
 
-    // The running radius of every loop over r, and the last potential value it computed.
-    Extended CurrentR = 0;
-    Extended CurrentV = 0;
-
     // Stores the mass and the values derived from it.
     void SetMass(Extended mass);
 };
 
-// One shooting run's wave function and its slope.
+// Every run starts at least this far out, A: the start radius without its shift.
+constexpr Extended kStartRadiusBase = 0.09000001L;
+
+// Where a shooting run stands: the radius, the potential of the last step (0 before the first),
+// the wave function and its slope. Each run keeps its own, a local of the loop that drives it.
 struct ShootState {
+    Extended R = 0;
+    Extended V = 0;
     Extended Psi = 0;
     Extended DPsi = 0;
 };
@@ -50,7 +52,7 @@ inline Extended Potential(const MorseModel &model, Extended r)
         RaisePotentialFailure(model, r);
     return v;
 }
-// StartShift * ((D - E + 0.5) * 8065)^(1/4) + 0.09000001; the fourth root is always evaluated.
+// StartShift * ((D - E + 0.5) * 8065)^(1/4) + kStartRadiusBase; the fourth root is always evaluated.
 Extended StartRadius(const MorseModel &model, Extended E);
 // 10^(1.27 * (log10(E + 0.001) + 1.007)^2 - 8.25)
 Extended StartSlope(const MorseModel &model, Extended E);
@@ -60,32 +62,34 @@ Extended EndBase(const MorseModel &model, Extended E);
 Extended ManualEndRadius(const MorseModel &model, Extended E);
 
 // Start state of a run for energy E from the start radius rStart (StartRadius(E), computed by
-// the caller first, since its failures come first): CurrentR := rStart, Psi := 0,
-// DPsi := StartSlope(E), in this order: a failing slope leaves CurrentR at the start radius.
-ShootState StartRun(MorseModel &model, Extended rStart, Extended E);
+// the caller first, since its failures come first): R := rStart, Psi := 0, DPsi := StartSlope(E).
+ShootState StartRun(const MorseModel &model, Extended rStart, Extended E);
 
-// One semi-implicit Euler step. The caller's work runs after Psi has been advanced and before
-// the radius moves on, so it sees the new Psi at the radius where the step began.
+// One semi-implicit Euler step. The caller's work(state) runs after Psi has been advanced and
+// before the radius moves on, so it sees the new Psi at the radius where the step began. A step
+// that fails stores nothing but the potential.
 template <class StepWork>
-inline void ShootStep(MorseModel &model, ShootState &state, Extended E, Extended h, StepWork &&work)
+inline void ShootStep(const MorseModel &model, ShootState &state, Extended E, Extended h, StepWork &&work)
 {
-    model.CurrentV = Potential(model, model.CurrentR);
-    const Extended acc = (model.CurrentV - E) * model.MassFactor * state.Psi;
+    state.V = Potential(model, state.R);
+    const Extended acc = (state.V - E) * model.MassFactor * state.Psi;
     const Extended dpsi = state.DPsi + acc * h;
     const Extended psi = state.Psi + dpsi * h;
     if (!std::isfinite(psi) || !std::isfinite(dpsi)) [[unlikely]]
-        RaiseStepFailure(model.CurrentV, E, model.MassFactor, state.Psi, state.DPsi, h);
+        RaiseStepFailure(state.V, E, model.MassFactor, state.Psi, state.DPsi, h);
     state.DPsi = dpsi;
     state.Psi = psi;
-    work();
-    model.CurrentR = model.CurrentR + h;
+    work(static_cast<const ShootState &>(state));
+    state.R = state.R + h;
 }
 
-// The manual run: steps while CurrentR < REnd and |Psi| < 2, tested before each step.
+// The manual run: steps while R < REnd and |Psi| < 2, tested before each step. Returns where the
+// run stopped.
 template <class StepWork>
-inline void RunManual(MorseModel &model, ShootState &state, Extended E, Extended h, Extended REnd,
-                      StepWork &&work)
+inline ShootState RunManual(const MorseModel &model, ShootState state, Extended E, Extended h, Extended REnd,
+                            StepWork &&work)
 {
-    while (model.CurrentR < REnd && (state.Psi < 2 && state.Psi > -2))
+    while (state.R < REnd && (state.Psi < 2 && state.Psi > -2))
         ShootStep(model, state, E, h, work);
+    return state;
 }

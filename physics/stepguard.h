@@ -8,6 +8,12 @@
 #include "platform/core/errors.h"
 #include "platform/core/extended.h"
 
+// A step as the user typed it: its value, and its text for the refusal that quotes it.
+struct TypedStep {
+    Extended Value = 0;
+    std::string Text;
+};
+
 inline bool StepAdvances(Extended step, Extended from, Extended to)
 {
     if (!(step > 0) || !std::isfinite(step))
@@ -17,10 +23,10 @@ inline bool StepAdvances(Extended step, Extended from, Extended to)
 }
 
 // Raises an error naming the step's text as the user typed it.
-inline void RequireAdvancingStep(Extended step, Extended from, Extended to, const std::string &stepText)
+inline void RequireAdvancingStep(const TypedStep &step, Extended from, Extended to)
 {
-    if (!StepAdvances(step, from, to))
-        throw Exception("Недопустимый шаг '" + stepText +
+    if (!StepAdvances(step.Value, from, to))
+        throw Exception("Недопустимый шаг '" + step.Text +
                         "': шаг должен быть больше нуля и не настолько мал, чтобы прибавление его "
                         "не меняло величину, которую он продвигает");
 }
@@ -32,10 +38,9 @@ constexpr Extended kMaxRadialSteps = 1e8L;
 constexpr Extended kMaxEnergySteps = 1e6L;
 
 // For a step already known to advance from `from` to `to`.
-inline void RequireBoundedLoop(Extended step, Extended from, Extended to, Extended maxSteps,
-                               const std::string &stepText)
+inline void RequireBoundedLoop(const TypedStep &step, Extended from, Extended to, Extended maxSteps)
 {
-    if ((to - from) / step > maxSteps)
-        throw Exception("Недопустимый шаг '" + stepText + "': понадобилось бы больше " +
+    if ((to - from) / step.Value > maxSteps)
+        throw Exception("Недопустимый шаг '" + step.Text + "': понадобилось бы больше " +
                         std::to_string(static_cast<long long>(maxSteps)) + " шагов");
 }

@@ -3,14 +3,11 @@
 #include <climits>
 #include <cmath>
 #include <optional>
+#include <string>
 
-#include "diagram/diagram.h"
-#include "diagram/trace.h"
 #include "physics/stepguard.h"
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
-#include "platform/gui/errortext.h"
-#include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
 #include "search/searchrun.h"
@@ -19,16 +16,14 @@
 namespace {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
 constexpr Extended kLevelTail = 0.0001L;
-// Beyond EndBase the scan runs go ε/E2 + 0.5 A farther, the run after a level 0.9 A.
+// Beyond EndBase the scan runs go E/E2 + 0.5 A farther, the run after a level 0.9 A.
 constexpr Extended kScanReach = 0.5L;
 constexpr Extended kResetReach = 0.9L;
-// The energy line of a level reaches one angstrom beyond the end radius of its run.
-constexpr Extended kLineOverhang = 1.0L;
-// The normalised trace draws psi / NormSum * 2500 where the manual check draws psi.
+// The normalised trace reports psi / NormSum * 2500 where the manual check reports psi.
 constexpr Extended kTraceScale = 2500.0L;
 
 // The smallest start radius: StartShift is never negative.
-constexpr Extended kNearestStart = 0.09000001L;
+constexpr Extended kNearestStart = kStartRadiusBase;
 // ln(1 - (ε/D)^2) is never below ln 2^-64 where it is defined, because 1 - x is at least 2^-64
 // for an extended x below 1: so EndBase never exceeds R0 + 64 ln 2 / B (R0 when B < 0).
 constexpr Extended kDeepestLog = 44.361419555836499802702855773323L;
@@ -59,91 +54,64 @@ Extended ResetEndRadius(const MorseModel &model, Extended E)
 }
 
 // Makes the runs of one search, through the potential table when every run starts at the
-// same radius (StartShift = 0), otherwise the plain way.
+// same radius (StartShift = 0), otherwise the plain way. A run takes its start state and its end
+// radius and hands back where it stopped.
 class Runner {
 public:
-    Runner(SearchPath path, MorseModel &model, Extended h, std::string stepText)
-        : model(model), h(h), stepText(std::move(stepText))
+    Runner(SearchPath path, const MorseModel &model, const TypedStep &step) : model(model), step(step)
     {
         if (path == SearchPath::Cached && model.StartShift == 0)
             cache.emplace();
     }
 
-    // A run from the start state that StartRun has set (CurrentR is the start radius).
     template <PsiBound bound, class Work>
-    void Run(ShootState &state, Extended E, Extended REnd, Work &&work)
+    ShootState Run(const ShootState &start, Extended E, Extended REnd, Work &&work)
     {
-        RequireBoundedLoop(h, model.CurrentR, REnd, kMaxRadialSteps, stepText);
+        RequireBoundedLoop(step, start.R, REnd, kMaxRadialSteps);
+        const Extended h = step.Value;
         if (cache) {
-            if (cache->Size() == 0 && !cache->Serves(model, model.CurrentR, h))
-                cache->Start(model, model.CurrentR, h);
-            if (cache->Serves(model, model.CurrentR, h)) {
-                RunCached<bound>(model, *cache, state, E, h, REnd, work);
-                return;
-            }
+            if (cache->Size() == 0 && !cache->Serves(model, start.R, h))
+                cache->Start(model, start.R, h);
+            if (cache->Serves(model, start.R, h))
+                return RunCached<bound>(model, *cache, start, E, h, REnd, work);
         }
-        RunPlain(model, state, E, h, REnd, bound, work);
+        return RunPlain(model, start, E, h, REnd, bound, work);
+    }
+
+    // A scan or reset run: the tail at REnd, or where |psi| reached 2.
+    Extended Tail(const ShootState &start, Extended E, Extended REnd)
+    {
+        return Run<PsiBound::Below2>(start, E, REnd, NoWork{}).Psi;
     }
 
 private:
-    MorseModel &model;
-    Extended h;
-    std::string stepText; // the radial step as typed, for the refusal of a step too fine
+    struct NoWork {
+        void operator()(Extended, Extended) const noexcept {}
+    };
+
+    const MorseModel &model;
+    const TypedStep &step; // the radial step, with its text for the refusal of a step too fine
     std::optional<PotentialCache> cache;
 };
 
-struct NoWork {
-    void operator()(Extended, Extended) const noexcept {}
-};
-
-// Steps 11 to 16 for a level accepted at E with the current EnergyStep: the table row, the
-// energy line and the normalised trace.
-void RecordLevel(Runner &runner, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                 bool numberedFromE1, bool square, Extended E, Extended EnergyStep, Extended REnd)
+// Steps 11 to 16 for a level accepted at E with the current EnergyStep: the level's report, then
+// its run at the level's energy up to the end radius REnd of the scan run at E, made twice: first
+// for the sum of |psi|, then reported point by point divided by that sum.
+void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, int index, bool numberedFromE1,
+                 Extended E, Extended EnergyStep, Extended REnd)
 {
-    const int row = table.RowCount() - 1;
-    QString label = QString::number(table.RowCount() - 2);
-    if (numberedFromE1)
-        label.prepend(u'+');
-    table.SetCell(0, row, label);
     const Extended LevelEnergy = E - EnergyStep / 2;
-    table.SetCell(1, row, FloatToStrF(LevelEnergy, 6, 0));
-    table.SetRowCount(table.RowCount() + 1);
+    sink.Level(FoundLevel{index, (numberedFromE1 ? "+" : "") + std::to_string(index), LevelEnergy});
 
-    // The run at the level's energy, up to the end radius of the scan run at E.
     const Extended rStart = StartRadius(model, LevelEnergy);
-    ShootState state = StartRun(model, rStart, LevelEnergy);
+    const ShootState start = StartRun(model, rStart, LevelEnergy);
+    sink.TraceStart(LevelEnergy, REnd);
 
-    TCanvas &canvas = bitmap.Canvas();
-    canvas.PenColor = DiagramColors::Dissociation;
-    geometry.PenX = geometry.OriginX + 1;
-    geometry.PenY = geometry.Y(LevelEnergy);
-    canvas.MoveTo(geometry.PenX, geometry.PenY);
-    geometry.PenX = geometry.X(REnd + kLineOverhang);
-    geometry.PenY = geometry.Y(LevelEnergy);
-    canvas.LineTo(geometry.PenX, geometry.PenY);
-
-    // First the sum of |psi| over the run, then the same run again, drawn divided by that sum.
     Extended NormSum = 0;
-    const Extended savedR = model.CurrentR;
-    const Extended savedV = model.CurrentV;
-    const ShootState savedState = state;
-    const int savedPenX = geometry.PenX;
-    const int savedPenY = geometry.PenY;
-    runner.Run<PsiBound::AtMost2>(state, LevelEnergy, REnd,
+    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd,
                                   [&](Extended psi, Extended) noexcept { NormSum = NormSum + std::fabs(psi); });
-    model.CurrentR = savedR;
-    model.CurrentV = savedV;
-    state = savedState;
-    geometry.PenX = savedPenX;
-    geometry.PenY = savedPenY;
-
-    runner.Run<PsiBound::AtMost2>(state, LevelEnergy, REnd, [&](Extended psi, Extended r) {
-        const Extended y = fp::Div(psi, NormSum) * kTraceScale;
-        geometry.PenX = geometry.X(r);
-        const Extended shown = square ? fp::Checked(y * y) : y;
-        geometry.PenY = TraceRow(geometry, shown, TracePixelsPerUnit(geometry, model, square), LevelEnergy);
-        canvas.SetPixel(geometry.PenX, geometry.PenY, DiagramColors::Trace);
+    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) {
+        sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale);
     });
 }
 
@@ -163,54 +131,44 @@ int SignOf(Extended x)
     return 0; // zero, or a value unordered with 0
 }
 
-SearchEnd AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                     const AutoSearchInput &input, const AutoSearchProgress &progress)
+SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    return AutoSearchOn(SearchPath::Cached, model, geometry, bitmap, table, input, progress);
+    return AutoSearchOn(SearchPath::Cached, model, input, sink);
 }
 
-SearchEnd AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap,
-                       LevelTable &table, const AutoSearchInput &input, const AutoSearchProgress &progress)
+SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                       AutoSearchSink &sink)
 {
-    table.SetRowCount(2);
-    const Extended E1 = StrToFloat(input.E1Text);
-    const Extended E2 = StrToFloat(input.E2Text);
-    const Extended coarseStep = StrToFloat(input.StepText);
-    const Extended h = StrToFloat(input.SpaceStepText);
+    const Extended E1 = input.E1;
+    const Extended E2 = input.E2;
+    const Extended coarseStep = input.Step.Value;
 
     // Steps that could not carry the energy across the interval or the radius to the end of a
     // run would never let the search end.
-    RequireAdvancingStep(coarseStep, E1, E2, ShownTextUtf8(input.StepText));
-    RequireAdvancingStep(h, kNearestStart, FarthestRadius(model, E2), ShownTextUtf8(input.SpaceStepText));
-    RequireBoundedLoop(coarseStep, E1, E2, kMaxEnergySteps, ShownTextUtf8(input.StepText));
-    RequireFeasibleSearch(model, E1, E2, coarseStep, h, ShownTextUtf8(input.StepText),
-                          ShownTextUtf8(input.SpaceStepText));
+    RequireAdvancingStep(input.Step, E1, E2);
+    RequireAdvancingStep(input.SpaceStep, kNearestStart, FarthestRadius(model, E2));
+    RequireBoundedLoop(input.Step, E1, E2, kMaxEnergySteps);
+    RequireFeasibleSearch(model, E1, E2, input.Step, input.SpaceStep);
 
-    Runner runner(path, model, h, ShownTextUtf8(input.SpaceStepText));
+    Runner runner(path, model, input.SpaceStep);
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level
     bool Refining = false;
     Extended ResumeEnergy = 0;
-    SearchEnd end = SearchEnd::Finished;
+    int recorded = 0;
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
-        if (progress.ShowCaption)
-            progress.ShowCaption(FloatToStrF(percent, 4, 3) + QStringLiteral(" %"));
-        const int gauge = GaugeValue(percent);
-        if (progress.ShowGauge)
-            progress.ShowGauge(gauge);
-        if (progress.StopRequested && progress.StopRequested()) {
-            end = SearchEnd::Stopped;
-            break;
-        }
+        sink.Progress(percent);
+        sink.Gauge(GaugeValue(percent));
+        if (sink.StopRequested())
+            return SearchEnd::Stopped;
 
+        // The start radius fails first, then the end radius, then the start slope.
         const Extended rStart = StartRadius(model, E);
         const Extended REnd = ScanEndRadius(model, E, E2);
-        ShootState state = StartRun(model, rStart, E);
-        runner.Run<PsiBound::Below2>(state, E, REnd, NoWork{});
-        Extended tail = state.Psi;
+        Extended tail = runner.Tail(StartRun(model, rStart, E), E, REnd);
 
         // A sign change brackets a level: turn back with a ten times smaller step.
         if (SignOf(tail) != PrevSign) {
@@ -230,24 +188,18 @@ SearchEnd AutoSearchOn(SearchPath path, MorseModel &model, PlotGeometry &geometr
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
             if (E >= E1)
-                RecordLevel(runner, model, geometry, bitmap, table, E1 != 0, input.Square, E, EnergyStep, REnd);
+                RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd);
 
             E = ResumeEnergy;
-            EnergyStep = StrToFloat(input.StepText);
+            EnergyStep = coarseStep;
             Refining = false;
             const Extended resetStart = StartRadius(model, E);
             const Extended resetEnd = ResetEndRadius(model, E);
-            ShootState resetState = StartRun(model, resetStart, E);
-            runner.Run<PsiBound::Below2>(resetState, E, resetEnd, NoWork{});
-            tail = resetState.Psi;
+            tail = runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
         }
 
         PrevSign = SignOf(tail);
         E = E + EnergyStep;
     }
-
-    const int last = table.RowCount() - 1;
-    table.SetCell(0, last, QStringLiteral(" "));
-    table.SetCell(1, last, QStringLiteral(" "));
-    return end;
+    return SearchEnd::Finished;
 }

@@ -1,42 +1,51 @@
 #pragma once
 // The automatic search: scans E1..E2 with a coarse step, closes in on every sign change of the
-// tail, records each level in the table and draws its normalised wave function.
-#include <QString>
-#include <functional>
+// tail, and reports to a sink the progress, every level it records and the normalised trace of
+// the level's wave function. It draws and writes nothing itself.
+#include <string>
 
-#include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/gui/bitmap.h"
-#include "search/leveltable.h"
+#include "physics/stepguard.h"
 
 struct AutoSearchInput {
-    QString E1Text;        // edE1
-    QString E2Text;        // edE2
-    QString StepText;      // edStepAuto, the coarse energy step
-    QString SpaceStepText; // edStepAuto2, the radial step
-    bool Square = false;   // trace psi^2 instead of psi
+    Extended E1 = 0;     // edE1
+    Extended E2 = 0;     // edE2
+    TypedStep Step;      // edStepAuto, the coarse energy step
+    TypedStep SpaceStep; // edStepAuto2, the radial step
 };
 
-// Called at the start of every iteration: first with the caption text (the percentage with 4
-// significant digits and " %"), then with the gauge's whole-number percentage. The caption comes
-// first because rounding a runaway percentage for the gauge can fail. Then StopRequested is
-// asked whether the user wants the search to end here.
-struct AutoSearchProgress {
-    std::function<void(const QString &caption)> ShowCaption;
-    std::function<void(int gaugePercent)> ShowGauge;
-    std::function<bool()> StopRequested;
+struct FoundLevel {
+    int Index = 0;       // 0 for the first level this search records
+    std::string Label;   // Index in decimal, with "+" in front when E1 is not 0
+    Extended Energy = 0; // eV
+};
+
+// What the search meets on its way, in this order. A failure raises out of the search after the
+// reports made until then.
+class AutoSearchSink {
+public:
+    virtual ~AutoSearchSink() = default;
+    // At the start of every iteration: E / E2 in percent, then its whole-number rounding. The
+    // rounding of a runaway percentage fails after the percentage has been reported.
+    virtual void Progress(Extended percent) = 0;
+    virtual void Gauge(int percent) = 0;
+    // A level recorded (accepted at or above E1).
+    virtual void Level(const FoundLevel &level) = 0;
+    // The level's trace: its energy with the end radius of its run, then the run's points, psi
+    // normalised by the sum of |psi| over the run and times 2500, at the radius where each step began.
+    virtual void TraceStart(Extended energy, Extended runEnd) = 0;
+    virtual void TracePoint(Extended r, Extended y) = 0;
+    // Asked at every iteration after the gauge: whether the user wants the search to end here.
+    virtual bool StopRequested() { return false; }
 };
 
 // How a search that raised nothing ended: past E2, or at the user's request, with the levels
-// recorded until then and the last row blanked either way.
+// reported until then.
 enum class SearchEnd { Finished, Stopped };
 
 // SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
 int SignOf(Extended x);
 
-// Runs the whole search over the freshly drawn diagram (DrawDiagram has set the geometry).
-// On a normal end the table's last row holds " " in both cells; showing the statistics window
-// and setting caption and gauge back are the caller's. Failures raise; what was written and
-// drawn until then stays.
-SearchEnd AutoSearch(MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, LevelTable &table,
-                const AutoSearchInput &input, const AutoSearchProgress &progress);
+// The whole search. Steps that could never end it, or that would make it run for longer than
+// about half a minute, are refused before the first report.
+SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);

@@ -1,11 +1,10 @@
 #pragma once
 // The manual check of one trial energy and the progression over the first three levels found.
-#include <QString>
 #include <cstdint>
+#include <string>
 
-#include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
-#include "platform/gui/bitmap.h"
+#include "physics/stepguard.h"
 
 // The progression's messages (information boxes) and the gate's refusal (an error box), UTF-8.
 inline constexpr char kFirstLevelMessage[] = "Первый уровень энергии найден!";
@@ -19,22 +18,35 @@ struct LevelProgression {
     Extended Level2 = 0;         // second level
 };
 
-struct ManualCheckResult {
-    Extended Tail = 0;    // Psi at the end of the run
-    bool IsLevel = false; // |Tail| < 0.05
-    QString Message;      // the progression's message to show, or empty
+struct ManualCheckInput {
+    Extended E = 0; // edE, the trial energy
+    TypedStep Step; // edStepManual, the radial step
 };
 
-// One manual check: reads E and h from the texts, draws the energy line and the trace of psi
-// (psi^2 when `square`) over the bitmap's current contents, judges the tail and advances the
-// progression. Failures raise before anything is drawn, except M = 0 (after the energy line).
-// A step that cannot advance the radius from the start to the end radius (0, negative, or lost
-// against the radius) is refused with an Exception naming stepText, before anything is drawn.
-ManualCheckResult CheckEnergy(MorseModel &model, PlotGeometry &geometry, LevelProgression &progression,
-                              TBitmap &bitmap, const QString &energyText, const QString &stepText, bool square);
+// What the check meets on its way, in this order: the energy with the end radius of its run,
+// then psi after every step at the radius where the step began.
+class ManualCheckSink {
+public:
+    virtual ~ManualCheckSink() = default;
+    virtual void EnergyLine(Extended E, Extended runEnd) = 0;
+    virtual void TracePoint(Extended r, Extended psi) = 0;
+};
+
+struct ManualCheckResult {
+    ShootState End;       // where the run stopped: radius, last potential, psi and its slope
+    Extended Tail = 0;    // Psi at the end of the run
+    bool IsLevel = false; // |Tail| < 0.05
+    std::string Message;  // the progression's message to show (UTF-8), or empty
+};
+
+// One manual check: judges the tail of the run at E and advances the progression. Failures of
+// the start values and refusals of the step raise before the first report; a failure the sink
+// raises ends the check there.
+ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
+                              ManualCheckSink &sink);
 
 // The progression for a level found at E; returns the message to show, or empty.
-QString AdvanceProgression(LevelProgression &progression, Extended E);
+std::string AdvanceProgression(LevelProgression &progression, Extended E);
 
 // The page gate: true when the page may change; when false the window shows
 // kNeedThreeLevelsMessage as an error. `noquest` is whether the first command-line parameter

@@ -1,12 +1,11 @@
 #include "search/workbound.h"
 
-#include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/core/errors.h"
 #include "platform/core/fpcheck.h"
-#include "platform/gui/numtext.h"
 #include "search/potentialcache.h"
 
 namespace {
@@ -84,18 +83,24 @@ Extended Oscillations(const MorseModel &model, Extended E, Extended r1, Extended
     return phase / 3.14159265358979323846L;
 }
 
-// About n, readable: "950", "36 тыс.", "4,3 млрд".
+// About n, readable and with no decimal separator to choose: two significant digits in the
+// largest unit that leaves at least two digits, "950", "36 тыс.", "2100 млн", "19 млрд".
 std::string Approximately(Extended n)
 {
     static const struct {
         Extended scale;
         const char *word;
-    } units[] = {{1e12L, "трлн"}, {1e9L, "млрд"}, {1e6L, "млн"}, {1e3L, "тыс."}};
+    } units[] = {{1e12L, " трлн"}, {1e9L, " млрд"}, {1e6L, " млн"}, {1e3L, " тыс."}, {1, ""}};
+    const Extended digitScale = std::pow(10.0L, std::max<Extended>(0, std::floor(std::log10(n)) - 1));
+    const Extended rounded = std::round(n / digitScale) * digitScale;
     for (const auto &unit : units) {
-        if (n >= unit.scale && n < unit.scale * 1000)
-            return (FloatToStrF(n / unit.scale, 3, 0) + u' ' + QString::fromUtf8(unit.word)).toStdString();
+        if (rounded / unit.scale >= 10 || unit.scale == 1) {
+            char digits[64];
+            std::snprintf(digits, sizeof digits, "%.0Lf", rounded / unit.scale);
+            return digits + std::string(unit.word);
+        }
     }
-    return FloatToStrF(n, 3, 0).toStdString();
+    return {};
 }
 
 [[noreturn]] void RefuseStep(const std::string &stepText, const char *task, Extended steps)
@@ -171,22 +176,22 @@ Extended SearchStepBudget(const MorseModel &model, const SearchWork &work)
 
 Extended CheckStepBudget() { return kSecondsAllowed / kManualStepSeconds; }
 
-void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, Extended coarseStep, Extended h,
-                           const std::string &coarseStepText, const std::string &radialStepText)
+void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
+                           const TypedStep &radialStep)
 {
-    const SearchWork work = EstimateSearchWork(model, E1, E2, coarseStep, h);
+    const SearchWork work = EstimateSearchWork(model, E1, E2, coarseStep.Value, radialStep.Value);
     if (work.Total() <= SearchStepBudget(model, work))
         return;
     // A coarse step finer than a tenth of the default's over the default interval is the
     // likelier cause when it makes the scan the larger part; a finer radial step lengthens both.
-    const bool manyEnergies = (E2 - E1) / coarseStep > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? coarseStepText : radialStepText, "поиск занял бы",
+    const bool manyEnergies = (E2 - E1) / coarseStep.Value > kManyTrialEnergies;
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? coarseStep.Text : radialStep.Text, "поиск занял бы",
                work.Total());
 }
 
-void RequireFeasibleCheck(Extended rStart, Extended rEnd, Extended h, const std::string &stepText)
+void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step)
 {
-    const Extended steps = (rEnd - rStart) / h;
+    const Extended steps = (rEnd - rStart) / step.Value;
     if (steps > CheckStepBudget())
-        RefuseStep(stepText, "проверка заняла бы", steps);
+        RefuseStep(step.Text, "проверка заняла бы", steps);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "physics/morsemodel.h"
+#include "physics/stepguard.h"
 
 // Integration steps of a search, in the time of a scan step. The scan is exact up to the stop
 // at |Psi| = 2 (every trial energy of the coarse grid, each run up to its end radius); the
@@ -27,6 +28,6 @@ Extended CheckStepBudget();
 // Refuse, with an Exception naming the step as typed, a search or a check that would take
 // longer than its budget. The search names the coarse step when it brings many trial energies
 // and the scan costs more than the refinements, otherwise the radial step.
-void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, Extended coarseStep, Extended h,
-                           const std::string &coarseStepText, const std::string &radialStepText);
-void RequireFeasibleCheck(Extended rStart, Extended rEnd, Extended h, const std::string &stepText);
+void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
+                           const TypedStep &radialStep);
+void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step);

@@ -16,18 +16,22 @@
 #include <memory>
 
 #include "app/formmain.h"
+#include "app/formstatist.h"
 #include "app/gauge.h"
 #include "app/pagecontrol.h"
+#include "app/parameters.h"
+#include "app/searchlisting.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
+#include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/helpviewer.h"
 #include "platform/widgets/messagebox.h"
-#include "platform/gui/numtext.h"
-#include "app/formstatist.h"
-#include "ui_formmain.h"
+#include "search/defaults.h"
 #include "tests/messagerecorder.h"
+#include "tests/scopes.h"
 #include "tests/testpaths.h"
+#include "ui_formmain.h"
 
 namespace {
 
@@ -36,7 +40,6 @@ const QString kTitle = QStringLiteral("Колебательные состоян
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override { Create(false); }
-    void TearDown() override { ResetDecimalSeparator(); }
 
     void Create(bool noquest)
     {
@@ -52,6 +55,7 @@ protected:
     Ui::TformMain &ui() { return form->Form(); }
     void Accept() { ui().Button1->click(); }
 
+    DecimalSeparatorScope separator; // whatever a test sets
     MessageRecorder recorder;
     std::unique_ptr<TformMain> form;
     std::unique_ptr<TformStatist> statist;
@@ -438,13 +442,45 @@ TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
     }
 }
 
+// Texts are read in the order of the fields: the first that holds no number is the one named.
+// The search cuts the grid back before it reads its fields.
+TEST_F(MainWindow, FieldsAreReadInTheirOrder)
+{
+    Create(true);
+    Accept();
+    const auto lastBox = [&] { return recorder.boxes.isEmpty() ? QString() : recorder.boxes.last().text; };
+    ui().edE->setText(QStringLiteral("a"));
+    ui().edStepManual->setText(QStringLiteral("b"));
+    ui().Button2->click();
+    EXPECT_EQ(lastBox(), QStringLiteral("'a' is not a valid floating point value."));
+    ui().edE->setText(QStringLiteral("0.27"));
+    ui().Button2->click();
+    EXPECT_EQ(lastBox(), QStringLiteral("'b' is not a valid floating point value."));
+
+    QLineEdit *const fields[] = {ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
+    const char *const good[] = {"0", "1", "0.005", "0.0001"};
+    for (QLineEdit *field : fields)
+        field->setText(QStringLiteral("x") + field->objectName());
+    for (int k = 0; k < 4; ++k) {
+        statist->SetRowCount(5);
+        ui().Button3->click();
+        EXPECT_EQ(lastBox(), QStringLiteral("'x%1' is not a valid floating point value.").arg(fields[k]->objectName()));
+        EXPECT_EQ(statist->RowCount(), 2);
+        fields[k]->setText(QString::fromUtf8(good[k]));
+    }
+    const int boxes = recorder.boxes.size();
+    ui().Button3->click();
+    EXPECT_EQ(recorder.boxes.size(), boxes);
+    EXPECT_EQ(statist->RowCount(), 4); // two levels below 1 eV and the blank row
+}
+
 TEST_F(MainWindow, HelpOpensFromTheMenuAndClosesWithTheWindow)
 {
     // The book the build put beside the program, named as the program names it.
     const QString programFolder = QFileInfo(ProgramPath()).absolutePath();
     ASSERT_EQ(HelpViewer::FindContents(QStringLiteral("morsevib.hlp"), HelpViewer::SearchFolders(programFolder)),
               programFolder + QStringLiteral("/morsevib-help/index.html"));
-    TApplication::Instance().HelpFile = programFolder + QStringLiteral("/morsevib.hlp");
+    const HelpFileScope helpFile(programFolder + QStringLiteral("/morsevib.hlp"));
 
     QTest::keyClick(form.get(), Qt::Key_H, Qt::ControlModifier);
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
@@ -454,7 +490,106 @@ TEST_F(MainWindow, HelpOpensFromTheMenuAndClosesWithTheWindow)
     ui().Exit1->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(HelpViewer::Instance().Window() == nullptr || !HelpViewer::Instance().Window()->isVisible());
-    TApplication::Instance().HelpFile = QStringLiteral("morsevib.hlp");
+}
+
+// Accept reads the four parameter fields in the order R0, B, D, M.
+TEST(Accept, StoresEachValueAsItIsRead)
+{
+    const DecimalSeparatorScope point(u'.');
+    MorseModel model;
+    const QString good[4] = {"0.7415", "1.944", "4.7471", "0.504"};
+    for (int failing = 0; failing <= 4; ++failing) {
+        SCOPED_TRACE(failing);
+        model = MorseModel();
+        model.R0 = 1;
+        model.B = 2;
+        model.D = 3;
+        model.SetMass(0.7L);
+        QString texts[4] = {good[0], good[1], good[2], good[3]};
+        if (failing < 4)
+            texts[failing] = "abc";
+        try {
+            AcceptParameters(model, texts[0], texts[1], texts[2], texts[3]);
+            EXPECT_EQ(failing, 4);
+        } catch (const EConvertError &error) {
+            EXPECT_EQ(error.Message(), "'abc' is not a valid floating point value");
+        }
+        EXPECT_EQ(model.R0, failing > 0 ? 0.7415L : 1);
+        EXPECT_EQ(model.B, failing > 1 ? 1.944L : 2);
+        EXPECT_EQ(model.D, failing > 2 ? 4.7471L : 3);
+        EXPECT_EQ(model.M, failing > 3 ? 0.504L : 0.7L);
+        EXPECT_NEAR(double(model.MassFactor), failing > 3 ? 241.15896 : 334.943, 1e-9);
+        EXPECT_EQ(model.StartShift, failing > 3 ? 0 : 0.005L);
+    }
+}
+
+TEST(Accept, ReadsTheLocaleDecimalSeparator)
+{
+    const DecimalSeparatorScope comma(u',');
+    MorseModel model;
+    try {
+        AcceptParameters(model, "0,7415", "1,944", "4,7471", "0.7");
+        ADD_FAILURE() << "a point was read under a comma locale";
+    } catch (const EConvertError &error) {
+        EXPECT_EQ(error.Message(), "'0.7' is not a valid floating point value");
+    }
+    EXPECT_EQ(model.D, 4.7471L);
+    EXPECT_EQ(model.M, 0);
+    AcceptParameters(model, "0,7415", "1,944", "4,7471", "0,7");
+    EXPECT_EQ(model.M, 0.7L);
+    EXPECT_EQ(model.StartShift, 0.005L);
+}
+
+// The statistics grid as the search fills it: cut back to the header and one row before, a row
+// per level, and the prepared row blanked when the search has ended. After a failure the rows
+// found stay and the prepared row is left as it is.
+TEST(SearchListingTest, RowsAsTheSearchReportsThem)
+{
+    const MorseModel model = Defaults::Molecule();
+    PlotGeometry geometry;
+    TBitmap bitmap;
+    bitmap.SetHeight(kDesignClientHeight);
+    bitmap.SetWidth(kDesignClientWidth);
+    DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
+    SearchDrawing drawing(bitmap, geometry, model.M, false);
+    PlainLevelTable table(5);
+    table.SetCell(0, 1, QStringLiteral("old"));
+    QStringList captions;
+    QList<int> gauges;
+    SearchListing listing(
+        table, drawing, [&](const QString &caption) { captions << caption; }, [&](int gauge) { gauges << gauge; });
+    const DecimalSeparatorScope point(u'.');
+    const auto input = [](Extended E1, Extended E2) {
+        return AutoSearchInput{E1, E2, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}};
+    };
+
+    listing.Clear();
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(0, 1), QStringLiteral("old"));
+    AutoSearch(model, input(0.1L, 1.3L), listing);
+    listing.Finish();
+    const QStringList rows[] = {{"+0", "0.268829"}, {"+1", "0.782979"}, {"+2", "1.26579"}, {" ", " "}};
+    ASSERT_EQ(table.RowCount(), 5);
+    for (int row = 1; row < 5; ++row) {
+        EXPECT_EQ(table.Cell(0, row), rows[row - 1][0]) << row;
+        EXPECT_EQ(table.Cell(1, row), rows[row - 1][1]) << row;
+    }
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(captions.front(), QStringLiteral("7.692 %")); // 0.1 / 1.3
+    EXPECT_EQ(gauges.front(), 8);
+
+    listing.Clear();
+    AutoSearch(model, input(1, 1), listing);
+    listing.Finish();
+    ASSERT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(0, 1), QStringLiteral(" "));
+
+    listing.Clear();
+    EXPECT_THROW(AutoSearch(model, input(4.7L, 5), listing), EInvalidOp);
+    ASSERT_EQ(table.RowCount(), 3);
+    EXPECT_EQ(table.Cell(0, 1), QStringLiteral("+0"));
+    EXPECT_EQ(table.Cell(0, 2), QString());
+    EXPECT_EQ(table.Cell(1, 2), QString());
 }
 
 } // namespace

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "diagram/diagram.h"
-#include "platform/gui/numtext.h"
+#include "diagram/leveldrawing.h"
+#include "physics/morsespectrum.h"
 #include "search/autosearch.h"
+#include "search/defaults.h"
 #include "tests/testpaths.h"
 
 namespace {
@@ -32,12 +34,8 @@ Outcome RunLevels(const QStringList &arguments)
     return outcome;
 }
 
-// The exact Morse level v for the H2 defaults: hbar*w = 2B sqrt(D / (478.49 M)).
-double MorseH2(int v)
-{
-    const double w = 2 * 1.944 * std::sqrt(4.7471 / (478.49 * 0.504));
-    return w * (v + 0.5) - w * w * (v + 0.5) * (v + 0.5) / (4 * 4.7471);
-}
+// The exact Morse level v for the H2 defaults.
+double MorseH2(int v) { return double(MorseEnergy(Defaults::Molecule(), v)); }
 
 double Number(const QString &text)
 {
@@ -132,21 +130,27 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.size(), QSize(320, 240));
 
-    SetDecimalSeparator(u'.');
-    MorseModel model;
+    const MorseModel model = Defaults::Molecule();
     PlotGeometry geometry;
     TBitmap bitmap;
-    PlainLevelTable table;
-    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
     bitmap.SetHeight(240);
     bitmap.SetWidth(320);
     DrawDiagram(model, geometry, bitmap, 320, 240);
-    AutoSearch(model, geometry, bitmap, table, {"0", "1.3", "0.005", "0.0001", true}, {});
-    ResetDecimalSeparator();
-    EXPECT_EQ(table.RowCount(), 5); // three levels below 1.3 eV
+    struct Drawing : AutoSearchSink {
+        SearchDrawing drawing;
+        int levels = 0;
+        Drawing(TBitmap &bitmap, const PlotGeometry &geometry) : drawing(bitmap, geometry, Defaults::M, true) {}
+        void Progress(Extended) override {}
+        void Gauge(int) override {}
+        void Level(const FoundLevel &) override { ++levels; }
+        void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
+        void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
+    } sink(bitmap, geometry);
+    AutoSearch(model, {0, 1.3L, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}}, sink);
+    EXPECT_EQ(sink.levels, 3); // three levels below 1.3 eV
     EXPECT_TRUE(written.convertToFormat(QImage::Format_RGB32) == bitmap.Image().convertToFormat(QImage::Format_RGB32));
 
     const QString checkFile = dir.filePath("check.png");
     ASSERT_EQ(RunLevels({"--check", "0.27", "--png", checkFile}).exitCode, 0);
-    EXPECT_EQ(QImage(checkFile).size(), QSize(463, 445));
+    EXPECT_EQ(QImage(checkFile).size(), QSize(kDesignClientWidth, kDesignClientHeight));
 }

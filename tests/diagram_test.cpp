@@ -1,4 +1,4 @@
-// The potential diagram and Accept's arithmetic: the geometry, every pixel of the picture for
+// The potential diagram: the geometry, every pixel of the picture for
 // the default molecule, the grid scale, and what failures leave stored.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "diagram/diagram.h"
-#include "platform/gui/numtext.h"
 #include "platform/core/rounding.h"
 
 namespace {
@@ -59,9 +58,6 @@ std::set<Pixel> PixelsOf(TBitmap &bitmap, QRgb color)
 
 class DiagramTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetDecimalSeparator(u'.'); }
-    void TearDown() override { ResetDecimalSeparator(); }
-
     MorseModel model;
     PlotGeometry geometry;
     TBitmap bitmap;
@@ -93,13 +89,9 @@ TEST_F(DiagramTest, DefaultMoleculeOnSeveralClientSizes)
             radii.push_back(r);
         ASSERT_EQ(radii.size(), 63u);
         EXPECT_NEAR(double(radii.back()), 3.46, 1e-12);
-        EXPECT_EQ(model.CurrentR, radii.back() + 0.05L);
-        EXPECT_EQ(model.CurrentV, Potential(model, radii.back()));
 
         const int dissociationRow = int(Round(h - h * model.D / wall));
         EXPECT_NEAR(dissociationRow, 0.173 * h, 1.0);
-        EXPECT_EQ(geometry.PenX, w); // the pixel of r = RMax
-        EXPECT_EQ(geometry.PenY, dissociationRow);
 
         const std::set<Pixel> dots = ExpectedDots(w, h, wall);
         const std::set<Pixel> blue = PixelsOf(bitmap, DiagramColors::Grid);
@@ -204,8 +196,6 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
         model.R0 = c.R0;
         model.B = c.B;
         model.D = c.D;
-        model.CurrentR = 9;
-        model.CurrentV = 9;
         geometry = PlotGeometry();
         geometry.ScaleY = 7;
         geometry.OriginY = 123;
@@ -217,57 +207,11 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
             EXPECT_EQ(error.Message(), "Floating point division by zero") << c.name;
         }
         EXPECT_EQ(geometry.RMax, 3.5L) << c.name;
-        EXPECT_EQ(model.CurrentR, 0.36L) << c.name;
-        EXPECT_EQ(model.CurrentV, 0) << c.name;
         EXPECT_EQ(geometry.ScaleX, Extended(w) / 3.5L) << c.name;
         EXPECT_EQ(geometry.ScaleY, 7) << c.name;
         EXPECT_EQ(geometry.OriginY, 123) << c.name;
         EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), std::size_t(w) * h) << c.name << ": drew something";
     }
-}
-
-TEST_F(DiagramTest, AcceptStoresEachValueAsItIsRead)
-{
-    const QString good[4] = {"0.7415", "1.944", "4.7471", "0.504"};
-    for (int failing = 0; failing <= 4; ++failing) {
-        SCOPED_TRACE(failing);
-        model = MorseModel();
-        model.R0 = 1;
-        model.B = 2;
-        model.D = 3;
-        model.SetMass(0.7L);
-        QString texts[4] = {good[0], good[1], good[2], good[3]};
-        if (failing < 4)
-            texts[failing] = "abc";
-        try {
-            AcceptParameters(model, texts[0], texts[1], texts[2], texts[3]);
-            EXPECT_EQ(failing, 4);
-        } catch (const EConvertError &error) {
-            EXPECT_EQ(error.Message(), "'abc' is not a valid floating point value");
-        }
-        EXPECT_EQ(model.R0, failing > 0 ? 0.7415L : 1);
-        EXPECT_EQ(model.B, failing > 1 ? 1.944L : 2);
-        EXPECT_EQ(model.D, failing > 2 ? 4.7471L : 3);
-        EXPECT_EQ(model.M, failing > 3 ? 0.504L : 0.7L);
-        EXPECT_NEAR(double(model.MassFactor), failing > 3 ? 241.15896 : 334.943, 1e-9);
-        EXPECT_EQ(model.StartShift, failing > 3 ? 0 : 0.005L);
-    }
-}
-
-TEST_F(DiagramTest, AcceptReadsTheLocaleDecimalSeparator)
-{
-    SetDecimalSeparator(u',');
-    try {
-        AcceptParameters(model, "0,7415", "1,944", "4,7471", "0.7");
-        ADD_FAILURE() << "a point was read under a comma locale";
-    } catch (const EConvertError &error) {
-        EXPECT_EQ(error.Message(), "'0.7' is not a valid floating point value");
-    }
-    EXPECT_EQ(model.D, 4.7471L);
-    EXPECT_EQ(model.M, 0);
-    AcceptParameters(model, "0,7415", "1,944", "4,7471", "0,7");
-    EXPECT_EQ(model.M, 0.7L);
-    EXPECT_EQ(model.StartShift, 0.005L);
 }
 
 } // namespace

@@ -98,28 +98,27 @@ TEST(MorseModelTest, EndRadius)
 
 TEST(MorseModelTest, StartRunSetsRadiusAndSlope)
 {
-    MorseModel model = H2();
+    const MorseModel model = H2();
     const ShootState state = StartRun(model, 0.5L, 0);
-    EXPECT_EQ(model.CurrentR, 0.5L);
+    EXPECT_EQ(state.R, 0.5L);
     EXPECT_EQ(state.Psi, 0);
     EXPECT_EQ(state.DPsi, StartSlope(model, 0));
 }
 
 TEST(MorseModelTest, FirstStepFromZeroMovesByTheSlope)
 {
-    MorseModel model = H2();
-    ShootState state{0, 1e-3L};
-    model.CurrentR = 0.5L;
+    const MorseModel model = H2();
+    ShootState state{.R = 0.5L, .Psi = 0, .DPsi = 1e-3L};
     Extended radiusSeen = -1, psiSeen = -1;
-    ShootStep(model, state, 0.27L, 0.0001L, [&] {
-        radiusSeen = model.CurrentR;
-        psiSeen = state.Psi;
+    ShootStep(model, state, 0.27L, 0.0001L, [&](const ShootState &now) {
+        radiusSeen = now.R;
+        psiSeen = now.Psi;
     });
     // No acceleration while psi is 0: the slope stays, psi moves by slope * h.
     EXPECT_EQ(state.DPsi, 1e-3L);
     EXPECT_EQ(state.Psi, 1e-3L * 0.0001L);
-    EXPECT_EQ(model.CurrentV, Potential(model, 0.5L));
-    EXPECT_EQ(model.CurrentR, 0.5L + 0.0001L);
+    EXPECT_EQ(state.V, Potential(model, 0.5L));
+    EXPECT_EQ(state.R, 0.5L + 0.0001L);
     // The step's work sees the new psi at the radius where the step began.
     EXPECT_EQ(radiusSeen, 0.5L);
     EXPECT_EQ(psiSeen, state.Psi);
@@ -127,11 +126,11 @@ TEST(MorseModelTest, FirstStepFromZeroMovesByTheSlope)
 
 TEST(MorseModelTest, SecondStepUsesTheNewSlope)
 {
-    MorseModel model = H2();
+    const MorseModel model = H2();
     const Extended E = 0.27L, h = 0.01L, psi1 = 0.5L, slope1 = 2;
-    ShootState state{psi1, slope1};
-    model.CurrentR = 0.5L; // inside the wall, V - E > 0: psi is pushed away from 0
-    ShootStep(model, state, E, h, [] {});
+    // Inside the wall, V - E > 0: psi is pushed away from 0.
+    ShootState state{.R = 0.5L, .Psi = psi1, .DPsi = slope1};
+    ShootStep(model, state, E, h, [](const ShootState &) {});
     const Extended curvature = (Potential(model, 0.5L) - E) * model.MassFactor * psi1;
     EXPECT_EQ(state.DPsi, slope1 + curvature * h);
     // Semi-implicit Euler: the value moves with the slope just updated, not the old one.
@@ -157,25 +156,24 @@ TEST(MorseModelTest, ManualRunStopRule)
     for (const Case &c : cases) {
         MorseModel model = H2();
         model.MassFactor = 0; // keeps psi far from 2
-        model.CurrentR = c.startR;
-        ShootState state{c.psi, 1e-6L};
+        const ShootState start{.R = c.startR, .Psi = c.psi, .DPsi = 1e-6L};
         int steps = 0;
-        RunManual(model, state, 0.27L, 0.125L, c.endR, [&] { ++steps; });
+        const ShootState end = RunManual(model, start, 0.27L, 0.125L, c.endR, [&](const ShootState &) { ++steps; });
         EXPECT_EQ(steps, c.steps) << c.name;
+        EXPECT_EQ(end.R, c.startR + c.steps * 0.125L) << c.name;
         if (c.steps == 0) {
-            EXPECT_EQ(state.Psi, c.psi) << c.name;
+            EXPECT_EQ(end.Psi, c.psi) << c.name;
         }
     }
 }
 
 TEST(MorseModelTest, ManualRunStopsWhenPsiGrowsTo2)
 {
-    MorseModel model = H2();
-    model.CurrentR = 0.09000001L;
-    ShootState state{0, 1};
-    RunManual(model, state, 0, 0.01L, 100, [] {});
-    EXPECT_GE(std::fabs(state.Psi), 2);
-    EXPECT_LT(model.CurrentR, 100);
+    const MorseModel model = H2();
+    const ShootState end = RunManual(model, ShootState{.R = 0.09000001L, .Psi = 0, .DPsi = 1}, 0, 0.01L, 100,
+                                     [](const ShootState &) {});
+    EXPECT_GE(std::fabs(end.Psi), 2);
+    EXPECT_LT(end.R, 100);
 }
 
 // A manual run meets its failures in this order: start radius, end radius, start slope.
@@ -247,8 +245,8 @@ TEST(MorseModelTest, OverflowsInsideAPotentialOrAStepAreOverflows)
 
     MorseModel heavy = H2();
     heavy.MassFactor = 1.1e4932L; // (V - E) * MassFactor overflows before Psi = 0 multiplies it
-    ShootState state{0, 1e-3L};
-    EXPECT_THROW(ShootStep(heavy, state, 0.3L, 0.0001L, [] {}), EOverflow);
+    ShootState state{.R = 0.5L, .Psi = 0, .DPsi = 1e-3L};
+    EXPECT_THROW(ShootStep(heavy, state, 0.3L, 0.0001L, [](const ShootState &) {}), EOverflow);
     EXPECT_EQ(state.DPsi, 1e-3L); // nothing of the failing step is stored
     EXPECT_EQ(state.Psi, 0);
 
@@ -276,7 +274,7 @@ TEST(StepGuardTest, RefusesStepsThatCannotAdvance)
         EXPECT_EQ(StepAdvances(c.step, c.from, c.to), c.advances) << double(c.step);
         if (!c.advances) {
             try {
-                RequireAdvancingStep(c.step, c.from, c.to, "0,0");
+                RequireAdvancingStep(TypedStep{c.step, "0,0"}, c.from, c.to);
                 ADD_FAILURE() << "accepted " << double(c.step);
             } catch (const Exception &error) {
                 EXPECT_NE(error.Message().find("'0,0'"), std::string::npos) << error.Message();
@@ -301,7 +299,7 @@ TEST(StepGuardTest, RefusesStepsSoFineThatALoopWouldNotEndInPractice)
     for (const auto &c : cases) {
         bool refused = false;
         try {
-            RequireBoundedLoop(c.step, c.from, c.to, c.maxSteps, "1e-7");
+            RequireBoundedLoop(TypedStep{c.step, "1e-7"}, c.from, c.to, c.maxSteps);
         } catch (const Exception &error) {
             refused = true;
             EXPECT_EQ(error.Message().rfind("Недопустимый шаг '1e-7'", 0), 0u) << error.Message();

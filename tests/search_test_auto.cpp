@@ -1,85 +1,95 @@
 // The automatic level search: levels against an independent reference, the numbering, the scan's
-// resumption, failures that keep what was written, steps that cannot advance, the two traces,
+// resumption, failures that keep what was reported, steps that cannot advance, the two traces,
 // and the shared potential table against the plain runs.
 #include <QImage>
+#include <QString>
 #include <cmath>
-#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearchpath.h"
+#include "search/defaults.h"
 #include "search/searchrun.h"
+#include "tests/scopes.h"
 
 namespace {
-constexpr int kWidth = 463;
-constexpr int kHeight = 445;
-
 struct Parameters {
-    const char *R0 = "0.7415";
-    const char *B = "1.944";
-    const char *D = "4.7471";
-    const char *M = "0.504";
+    Extended R0 = Defaults::R0;
+    Extended B = Defaults::B;
+    Extended D = Defaults::D;
+    Extended M = Defaults::M;
 };
 
-// One main window's worth of state: the model, the geometry, the bitmap with a fresh diagram,
-// the table, and the progress the search reported.
-struct SearchRig {
+MorseModel Model(const Parameters &p)
+{
+    MorseModel model;
+    model.R0 = p.R0;
+    model.B = p.B;
+    model.D = p.D;
+    model.SetMass(p.M);
+    return model;
+}
+
+// One main window's worth of state: the model, the geometry and the bitmap with a fresh diagram,
+// and what the search reported: the levels, the progress, and the traces drawn over the diagram.
+struct SearchRig : AutoSearchSink {
+    DecimalSeparatorScope point{u'.'};
     MorseModel model;
     PlotGeometry geometry;
     TBitmap bitmap;
-    PlainLevelTable table;
-    std::vector<QString> captions;
+    std::vector<FoundLevel> levels;
+    std::vector<QString> captions; // as the window's caption shows the progress
     std::vector<int> gauges;
+    std::optional<SearchDrawing> drawing;
     // A search that should end but does not fails here instead of hanging the test.
     int iterationLimit = 100000;
 
-    explicit SearchRig(const Parameters &p = {})
+    explicit SearchRig(const Parameters &p = {}) : model(Model(p))
     {
-        SetDecimalSeparator(u'.');
-        AcceptParameters(model, p.R0, p.B, p.D, p.M);
-        bitmap.SetHeight(kHeight);
-        bitmap.SetWidth(kWidth);
-        DrawDiagram(model, geometry, bitmap, kWidth, kHeight);
+        bitmap.SetHeight(kDesignClientHeight);
+        bitmap.SetWidth(kDesignClientWidth);
+        DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
     }
-    ~SearchRig() { ResetDecimalSeparator(); }
 
-    void Search(const AutoSearchInput &input, SearchPath path = SearchPath::Cached)
+    void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached)
     {
-        const AutoSearchProgress progress{[this](const QString &caption) {
-                                              captions.push_back(caption);
-                                              if (int(captions.size()) > iterationLimit)
-                                                  throw std::runtime_error("the search does not end");
-                                          },
-                                          [this](int gauge) { gauges.push_back(gauge); },
-                                          {}};
-        AutoSearchOn(path, model, geometry, bitmap, table, input, progress);
+        drawing.emplace(bitmap, geometry, model.M, square);
+        AutoSearchOn(path, model, input, *this);
     }
-    int Levels() const { return table.RowCount() - 2; }
-    Extended Energy(int level) const { return StrToFloat(table.Cell(1, level + 1)); }
-    QString Label(int level) const { return table.Cell(0, level + 1); }
-    void ExpectBlankLastRow() const
+
+    void Progress(Extended percent) override
     {
-        EXPECT_EQ(table.Cell(0, table.RowCount() - 1), " ");
-        EXPECT_EQ(table.Cell(1, table.RowCount() - 1), " ");
+        captions.push_back(FloatToStrF(percent, 4, 3) + QStringLiteral(" %"));
+        if (int(captions.size()) > iterationLimit)
+            throw std::runtime_error("the search does not end");
     }
+    void Gauge(int percent) override { gauges.push_back(percent); }
+    void Level(const FoundLevel &level) override { levels.push_back(level); }
+    void TraceStart(Extended energy, Extended runEnd) override { drawing->TraceStart(energy, runEnd); }
+    void TracePoint(Extended r, Extended y) override { drawing->TracePoint(r, y); }
+
+    int Levels() const { return int(levels.size()); }
+    Extended Energy(int level) const { return levels.at(level).Energy; }
+    // The energy as the statistics window lists it.
+    QString EnergyText(int level) const { return FloatToStrF(Energy(level), 6, 0); }
+    QString Label(int level) const { return QString::fromStdString(levels.at(level).Label); }
 };
 
-AutoSearchInput Input(const char *E1, const char *E2, const char *step = "0.005", const char *space = "0.0001",
-                      bool square = false)
+// The fields as the window reads them.
+AutoSearchInput Input(const char *E1, const char *E2, const char *step = "0.005", const char *space = "0.0001")
 {
-    return AutoSearchInput{E1, E2, step, space, square};
+    const DecimalSeparatorScope point(u'.');
+    return AutoSearchInput{StrToFloat(E1), StrToFloat(E2), TypedStep{StrToFloat(step), step},
+                           TypedStep{StrToFloat(space), space}};
 }
 
-// Energy of level v of the Morse oscillator: hbar*w = 2B*sqrt(D/MassFactor) for MassFactor = 2mu/hbar^2.
-double MorseLevel(double B, double D, double massFactor, int v)
-{
-    const double w = 2 * B * std::sqrt(D / massFactor);
-    return w * (v + 0.5) - w * w * (v + 0.5) * (v + 0.5) / (4 * D);
-}
+Extended H2Level(long long v) { return MorseEnergy(Defaults::Molecule(), v); }
 } // namespace
 
 TEST(SignOf, SignsZeroAndUnordered)
@@ -111,13 +121,13 @@ TEST(AutoSearch, DefaultSearchFindsTheReferenceLevels)
     ASSERT_GE(rig.Levels(), 5);
     for (int v = 0; v < 5; ++v) {
         EXPECT_EQ(rig.Label(v), QString::number(v));
-        EXPECT_EQ(rig.table.Cell(1, v + 1), reference[v]) << "level " << v;
+        EXPECT_EQ(rig.EnergyText(v), reference[v]) << "level " << v;
     }
     for (int v = 0; v < rig.Levels(); ++v) {
+        EXPECT_EQ(rig.levels[v].Index, v);
         EXPECT_EQ(rig.Label(v), QString::number(v));
-        EXPECT_NEAR(double(rig.Energy(v)), MorseLevel(1.944, 4.7471, 478.49 * 0.504, v), 0.003) << "level " << v;
+        EXPECT_NEAR(double(rig.Energy(v)), double(H2Level(v)), 0.003) << "level " << v;
     }
-    rig.ExpectBlankLastRow();
     ASSERT_FALSE(rig.captions.empty());
     EXPECT_EQ(rig.captions.front(), "0 %");
     EXPECT_EQ(rig.gauges.front(), 0);
@@ -134,16 +144,15 @@ TEST(AutoSearch, ProgressIsMeasuredFromZero)
     EXPECT_EQ(rig.gauges[1], 50);
 }
 
-TEST(AutoSearch, EmptyIntervalLeavesOneBlankRow)
+TEST(AutoSearch, EmptyIntervalReportsNothing)
 {
     for (const char *E2 : {"1", "0.5"}) {
         SearchRig rig;
-        rig.table.SetRowCount(5);
-        rig.table.SetCell(0, 1, "old");
+        const QImage diagram = rig.bitmap.Image().copy();
         rig.Search(Input("1", E2));
-        EXPECT_EQ(rig.table.RowCount(), 2) << E2;
-        rig.ExpectBlankLastRow();
+        EXPECT_EQ(rig.Levels(), 0) << E2;
         EXPECT_TRUE(rig.captions.empty());
+        EXPECT_TRUE(rig.bitmap.Image() == diagram);
     }
 }
 
@@ -158,7 +167,6 @@ TEST(AutoSearch, LevelsFromANonZeroStartAreNumberedWithPlus)
         EXPECT_EQ(rig.Label(k), labels[k]);
         EXPECT_NEAR(double(rig.Energy(k)), double(reference[k]), 2e-5);
     }
-    rig.ExpectBlankLastRow();
 }
 
 // E1 = 0.5 lies above the ground state: the first tail is already negative, the refinement walks
@@ -179,30 +187,28 @@ TEST(AutoSearch, LevelBelowE1IsAcceptedButNotRecorded)
     EXPECT_TRUE(walkedDown);
     QString firstAboveStart;
     for (const QString &caption : rig.captions)
-        if (StrToFloat(caption.chopped(2)) > 55.56L) {
+        if (caption.chopped(2).toDouble() > 55.56) {
             firstAboveStart = caption;
             break;
         }
     EXPECT_EQ(firstAboveStart, "56.67 %"); // 0.51 / 0.9
 }
 
-// Past D the start of a run fails: the rows found stay, the prepared row is not blanked.
-TEST(AutoSearch, FaultPastDKeepsTheRowsWritten)
+// Past D the start of a run fails after the level below it has been reported.
+TEST(AutoSearch, FaultPastDComesAfterTheLevelsReported)
 {
     SearchRig rig;
     EXPECT_THROW(rig.Search(Input("4.7", "5")), EInvalidOp);
-    ASSERT_EQ(rig.table.RowCount(), 3);
+    ASSERT_EQ(rig.Levels(), 1);
     EXPECT_EQ(rig.Label(0), "+0");
-    EXPECT_NEAR(double(rig.Energy(0)), MorseLevel(1.944, 4.7471, 478.49 * 0.504, 16), 0.003);
-    EXPECT_EQ(rig.table.Cell(0, 2), "");
-    EXPECT_EQ(rig.table.Cell(1, 2), "");
+    EXPECT_NEAR(double(rig.Energy(0)), double(H2Level(16)), 0.003);
 }
 
 TEST(AutoSearch, ZeroDivisionInTheProgress)
 {
     SearchRig rig;
     EXPECT_THROW(rig.Search(Input("-0.0005", "0")), EZeroDivide);
-    EXPECT_EQ(rig.table.RowCount(), 2);
+    EXPECT_EQ(rig.Levels(), 0);
     EXPECT_TRUE(rig.captions.empty());
 }
 
@@ -217,7 +223,7 @@ TEST(AutoSearch, RunawayPercentageFailsAfterTheCaption)
 }
 
 // Steps that cannot advance the energy across [E1, E2] or the radius of a run are refused
-// before anything is written or drawn. 5e-20 still moves the start radius 0.09 but not the end
+// before anything is reported or drawn. 5e-20 still moves the start radius 0.09 but not the end
 // radius of a run, which lies beyond 1.
 TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
 {
@@ -232,8 +238,6 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
     };
     for (const auto &c : cases) {
         SearchRig rig;
-        rig.table.SetRowCount(4);
-        rig.table.SetCell(1, 1, "old");
         const QImage before = rig.bitmap.Image().copy();
         try {
             rig.Search(Input("0", "4.7471", c.step, c.space));
@@ -243,8 +247,7 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
         } catch (const Exception &e) {
             EXPECT_NE(QString::fromStdString(e.Message()).indexOf(QString("'%1'").arg(c.named)), -1) << e.Message();
         }
-        EXPECT_EQ(rig.table.RowCount(), 2);
-        EXPECT_EQ(rig.table.Cell(1, 1), "old");
+        EXPECT_EQ(rig.Levels(), 0);
         EXPECT_TRUE(rig.captions.empty());
         EXPECT_TRUE(rig.bitmap.Image() == before);
     }
@@ -261,7 +264,7 @@ TEST(AutoSearch, RadialStepTooFineStopsTheSearchAtItsFirstRun)
     } catch (const Exception &e) {
         EXPECT_EQ(e.Message().rfind("Недопустимый шаг '1e-8'", 0), 0u) << e.Message();
     }
-    EXPECT_EQ(rig.table.RowCount(), 2);
+    EXPECT_EQ(rig.Levels(), 0);
 }
 
 // With a coarse radial step the tail jumps across zero where the step count changes, and never
@@ -271,8 +274,7 @@ TEST(AutoSearch, RefinementEndsWhenTheStepNoLongerMovesE)
     SearchRig rig;
     rig.Search(Input("3", "3.2", "0.005", "0.1"));
     ASSERT_EQ(rig.Levels(), 1);
-    EXPECT_EQ(rig.table.Cell(1, 1), "3.09264");
-    rig.ExpectBlankLastRow();
+    EXPECT_EQ(rig.EnergyText(0), "3.09264");
 }
 
 // R0 = -3 puts every end radius below the start radius: no run takes a step and every tail is
@@ -280,7 +282,7 @@ TEST(AutoSearch, RefinementEndsWhenTheStepNoLongerMovesE)
 TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
 {
     Parameters p;
-    p.R0 = "-3";
+    p.R0 = -3;
     SearchRig rig(p);
     rig.iterationLimit = 1000;
     rig.Search(Input("0", "0.09", "0.01"));
@@ -289,8 +291,7 @@ TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
     const char *energies[] = {"0.0005", "0.015", "0.035", "0.055", "0.075"};
     ASSERT_EQ(rig.Levels(), 5);
     for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(rig.table.Cell(1, k + 1), energies[k]);
-    rig.ExpectBlankLastRow();
+        EXPECT_EQ(rig.EnergyText(k), energies[k]);
 }
 
 // One level (the ground state) drawn both ways: psi^2 never goes below its energy line, psi = 1
@@ -307,7 +308,7 @@ TEST(AutoSearch, TracesOfPsiAndPsiSquared)
     const auto draw = [](bool square, Extended &levelEnergy, Extended &scaleY) {
         SearchRig rig;
         const QImage diagram = rig.bitmap.Image().copy();
-        rig.Search(Input("0", "0.5", "0.005", "0.0001", square));
+        rig.Search(Input("0", "0.5", "0.005", "0.0001"), square);
         EXPECT_EQ(rig.Levels(), 1);
         levelEnergy = rig.Energy(0);
         scaleY = rig.geometry.ScaleY;
@@ -331,10 +332,8 @@ TEST(AutoSearch, TracesOfPsiAndPsiSquared)
     const Drawn squared = draw(true, energy, scaleY);
 
     // The energy line reaches x(REnd + 1), REnd being the scan end radius of the accepted E.
-    MorseModel model;
-    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
-    const Extended rEnd = EndBase(model, energy) + energy / 0.5L + 0.5L;
-    EXPECT_NEAR(psi.lineEnd, double((rEnd + 1) * kWidth / 3.5L) - 1, 2);
+    const Extended rEnd = EndBase(Defaults::Molecule(), energy) + energy / 0.5L + 0.5L;
+    EXPECT_NEAR(psi.lineEnd, double((rEnd + 1) * kDesignClientWidth / 3.5L) - 1, 2);
     EXPECT_EQ(squared.lineEnd, psi.lineEnd);
 
     ASSERT_GT(psi.black, 100);
@@ -347,49 +346,50 @@ TEST(AutoSearch, TracesOfPsiAndPsiSquared)
     EXPECT_NEAR(heightSquared, ymax * ymax * double(scaleY) * 0.5 / 0.504, 3);
 }
 
-// The table of potentials gives bit for bit what the plain runs give: levels, picture, progress
-// and the shared running values, also when StartShift != 0 (no table) and when a search fails.
+// The table of potentials gives bit for bit what the plain runs give: levels, picture and
+// progress, also when StartShift != 0 (no table) and when a search fails.
 TEST(AutoSearch, SharedPotentialTableChangesNothing)
 {
     const struct {
+        const char *name;
         Parameters p;
         AutoSearchInput input;
+        bool square;
         bool fails;
     } cases[] = {
-        {{}, Input("0", "4.7471"), false},
-        {{}, Input("0", "2", "0.005", "0.0001", true), false},
-        {{"0.7415", "1.944", "4.7471", "0.7"}, Input("0", "2", "0.01", "0.0002"), false},
-        {{"0.8", "1.8", "4", "0.45"}, Input("0.1", "2.5", "0.01", "0.0002", true), false},
-        {{}, Input("3", "3.2", "0.005", "0.1"), false},
-        {{}, Input("4.7", "5"), true},
+        {"default", {}, Input("0", "4.7471"), false, false},
+        {"psi^2", {}, Input("0", "2", "0.005", "0.0001"), true, false},
+        {"M = 0.7", {0.7415L, 1.944L, 4.7471L, 0.7L}, Input("0", "2", "0.01", "0.0002"), false, false},
+        {"other molecule", {0.8L, 1.8L, 4, 0.45L}, Input("0.1", "2.5", "0.01", "0.0002"), true, false},
+        {"coarse radial step", {}, Input("3", "3.2", "0.005", "0.1"), false, false},
+        {"past D", {}, Input("4.7", "5"), false, true},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.input.E1Text.toStdString() + ".." + c.input.E2Text.toStdString() + " M=" + c.p.M);
+        SCOPED_TRACE(c.name);
         SearchRig plain(c.p), cached(c.p);
         if (c.fails) {
-            EXPECT_THROW(plain.Search(c.input, SearchPath::Plain), EMathError);
-            EXPECT_THROW(cached.Search(c.input, SearchPath::Cached), EMathError);
+            EXPECT_THROW(plain.Search(c.input, c.square, SearchPath::Plain), EMathError);
+            EXPECT_THROW(cached.Search(c.input, c.square, SearchPath::Cached), EMathError);
         } else {
-            plain.Search(c.input, SearchPath::Plain);
-            cached.Search(c.input, SearchPath::Cached);
+            plain.Search(c.input, c.square, SearchPath::Plain);
+            cached.Search(c.input, c.square, SearchPath::Cached);
         }
         EXPECT_GT(cached.Levels(), 0);
-        ASSERT_EQ(plain.table.RowCount(), cached.table.RowCount());
-        for (int row = 0; row < plain.table.RowCount(); ++row)
-            for (int column = 0; column < 2; ++column)
-                EXPECT_EQ(plain.table.Cell(column, row), cached.table.Cell(column, row));
+        ASSERT_EQ(plain.Levels(), cached.Levels());
+        for (int k = 0; k < plain.Levels(); ++k) {
+            EXPECT_EQ(plain.levels[k].Label, cached.levels[k].Label);
+            EXPECT_TRUE(plain.Energy(k) == cached.Energy(k)) << k;
+        }
         EXPECT_TRUE(plain.bitmap.Image() == cached.bitmap.Image());
         EXPECT_EQ(plain.captions, cached.captions);
-        EXPECT_TRUE(plain.model.CurrentR == cached.model.CurrentR);
-        EXPECT_TRUE(plain.model.CurrentV == cached.model.CurrentV);
-        EXPECT_EQ(plain.geometry.PenX, cached.geometry.PenX);
-        EXPECT_EQ(plain.geometry.PenY, cached.geometry.PenY);
+        EXPECT_EQ(plain.gauges, cached.gauges);
     }
 }
 
-// One run over the potential table against the plain run, value for value: a table that fills
-// up in the middle of a run (and is read again by a second run), a potential that overflows in
-// the middle of a run (M = 0 keeps psi small, B < 0 turns the well over), and work that fails.
+// One run over the potential table against the plain run, value for value, and where each
+// stops: a table that fills up in the middle of a run (and is read again by a second run), a
+// potential that overflows in the middle of a run (M = 0 keeps psi small, B < 0 turns the well
+// over), and work that fails.
 TEST(SearchRun, TableRunMatchesPlainRun)
 {
     struct Step {
@@ -406,24 +406,19 @@ TEST(SearchRun, TableRunMatchesPlainRun)
         bool overflows;
     } cases[] = {
         {"table fills up", {}, 0.27L, 0.0001L, 1.3L, 100, 2, -1, false},
-        {"potential overflows", {"0.7415", "-50", "4.7471", "0"}, 0.3L, 0.01L, 200, PotentialCache::kCapacity, 1, -1, true},
+        {"potential overflows", {0.7415L, -50, 4.7471L, 0}, 0.3L, 0.01L, 200, PotentialCache::kCapacity, 1, -1, true},
         {"work fails", {}, 0.27L, 0.0001L, 1.3L, PotentialCache::kCapacity, 1, 50, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SetDecimalSeparator(u'.');
-        MorseModel plain, cached;
-        AcceptParameters(plain, c.p.R0, c.p.B, c.p.D, c.p.M);
-        AcceptParameters(cached, c.p.R0, c.p.B, c.p.D, c.p.M);
-        ResetDecimalSeparator();
+        const MorseModel model = Model(c.p);
         PotentialCache cache(c.capacity);
-        cache.Start(cached, StartRadius(cached, c.E), c.h);
+        cache.Start(model, StartRadius(model, c.E), c.h);
         for (int run = 0; run < c.runs; ++run) {
             std::vector<Step> plainSteps, cachedSteps;
             bool plainFailed = false, cachedFailed = false;
-            plain.CurrentV = cached.CurrentV = -1; // as a previous run may have left it
-            ShootState plainState = StartRun(plain, StartRadius(plain, c.E), c.E);
-            ShootState cachedState = StartRun(cached, StartRadius(cached, c.E), c.E);
+            const ShootState start = StartRun(model, StartRadius(model, c.E), c.E);
+            ShootState plainEnd, cachedEnd;
             const auto record = [&c](std::vector<Step> &steps) {
                 return [&c, &steps](Extended psi, Extended r) {
                     if (int(steps.size()) == c.failAt)
@@ -432,18 +427,12 @@ TEST(SearchRun, TableRunMatchesPlainRun)
                 };
             };
             try {
-                RunPlain(plain, plainState, c.E, c.h, c.REnd, PsiBound::AtMost2, record(plainSteps));
+                plainEnd = RunPlain(model, start, c.E, c.h, c.REnd, PsiBound::AtMost2, record(plainSteps));
             } catch (const EMathError &) {
                 plainFailed = true;
             }
             try {
-                if (c.failAt >= 0)
-                    RunCached<PsiBound::AtMost2>(cached, cache, cachedState, c.E, c.h, c.REnd, record(cachedSteps));
-                else
-                    RunCached<PsiBound::AtMost2>(cached, cache, cachedState, c.E, c.h, c.REnd,
-                                                 [&](Extended psi, Extended r) noexcept {
-                                                     cachedSteps.push_back({psi, r});
-                                                 });
+                cachedEnd = RunCached<PsiBound::AtMost2>(model, cache, start, c.E, c.h, c.REnd, record(cachedSteps));
             } catch (const EMathError &) {
                 cachedFailed = true;
             }
@@ -451,12 +440,16 @@ TEST(SearchRun, TableRunMatchesPlainRun)
             EXPECT_EQ(cachedFailed, plainFailed);
             EXPECT_GT(plainSteps.size(), 40u);
             EXPECT_TRUE(plainSteps == cachedSteps) << plainSteps.size() << " " << cachedSteps.size();
-            EXPECT_TRUE(plain.CurrentR == cached.CurrentR) << double(plain.CurrentR) << " " << double(cached.CurrentR);
-            EXPECT_TRUE(plain.CurrentV == cached.CurrentV) << double(plain.CurrentV) << " " << double(cached.CurrentV);
-            EXPECT_TRUE(plainState.Psi == cachedState.Psi);
-            EXPECT_TRUE(plainState.DPsi == cachedState.DPsi);
-            if (c.capacity < plainSteps.size())
+            if (!plainFailed) {
+                EXPECT_TRUE(plainEnd.R == cachedEnd.R) << double(plainEnd.R) << " " << double(cachedEnd.R);
+                EXPECT_TRUE(plainEnd.V == cachedEnd.V) << double(plainEnd.V) << " " << double(cachedEnd.V);
+                EXPECT_TRUE(plainEnd.Psi == cachedEnd.Psi);
+                EXPECT_TRUE(plainEnd.DPsi == cachedEnd.DPsi);
+                EXPECT_GT(plainEnd.R, start.R);
+            }
+            if (c.capacity < plainSteps.size()) {
                 EXPECT_EQ(cache.Size(), c.capacity);
+            }
         }
     }
 }

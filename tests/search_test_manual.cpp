@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "diagram/diagram.h"
-#include "platform/gui/numtext.h"
+#include "diagram/leveldrawing.h"
 #include "platform/core/rounding.h"
+#include "platform/gui/numtext.h"
+#include "search/defaults.h"
 #include "search/manualcheck.h"
+#include "tests/scopes.h"
 
 namespace {
 
@@ -46,13 +49,7 @@ QString Utf8(const char *text) { return QString::fromUtf8(text); }
 
 class ManualCheckTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetDecimalSeparator(u'.');
-        AcceptParameters(model, "0.7415", "1.944", "4.7471", "0.504");
-        Draw(700, 400);
-    }
-    void TearDown() override { ResetDecimalSeparator(); }
+    void SetUp() override { Draw(700, 400); }
 
     void Draw(int w, int h)
     {
@@ -60,9 +57,12 @@ protected:
         bitmap.SetWidth(w);
         DrawDiagram(model, geometry, bitmap, w, h);
     }
+    // The check as the window makes it once it has read the fields, drawn over the diagram.
     ManualCheckResult Check(const char *energy, const char *step = "0.0001", bool square = false)
     {
-        return CheckEnergy(model, geometry, progression, bitmap, energy, step, square);
+        const ManualCheckInput input{StrToFloat(energy), TypedStep{StrToFloat(step), step}};
+        ManualCheckDrawing drawing(bitmap, geometry, model.M, square);
+        return CheckEnergy(model, progression, input, drawing);
     }
     std::set<std::pair<int, int>> BlackPixels()
     {
@@ -74,7 +74,8 @@ protected:
         return pixels;
     }
 
-    MorseModel model;
+    DecimalSeparatorScope point{u'.'};
+    MorseModel model = Defaults::Molecule();
     PlotGeometry geometry;
     LevelProgression progression;
     TBitmap bitmap;
@@ -88,10 +89,11 @@ TEST_F(ManualCheckTest, TailsMatchAnIndependentIntegration)
         const ManualCheckResult result = Check(run.energy, run.step);
         // Ten significant digits.
         EXPECT_NEAR(double(result.Tail), double(run.tail), 5e-10 * std::fabs(double(run.tail)));
-        EXPECT_NEAR(double(model.CurrentR), double(run.stopRadius), 1e-9); // the same number of steps
+        EXPECT_NEAR(double(result.End.R), double(run.stopRadius), 1e-9); // the same number of steps
+        EXPECT_EQ(result.End.Psi, result.Tail);
         const bool level = std::fabs(run.tail) < 0.05L;
         EXPECT_EQ(result.IsLevel, level);
-        EXPECT_EQ(result.Message, level ? Utf8(kFirstLevelMessage) : QString());
+        EXPECT_EQ(result.Message, level ? kFirstLevelMessage : "");
         EXPECT_EQ(progression.LevelState, level ? 1 : 0);
     }
 }
@@ -119,12 +121,10 @@ TEST_F(ManualCheckTest, EnergyLineAndTraceOfAnExcitedState)
 
     // The last point plotted: psi at the radius where the last step began, 0.2/M eV per unit
     // of psi above the energy line.
-    const Extended lastR = model.CurrentR - 0.0001L;
+    const Extended lastR = psiView.End.R - 0.0001L;
     const int lastX = int(Round(geometry.ScaleX * lastR));
     const int lastY = int(Round(geometry.OriginY - psiView.Tail * (geometry.ScaleY * 0.2L / model.M) -
                                 geometry.ScaleY * E));
-    EXPECT_EQ(geometry.PenX, lastX);
-    EXPECT_EQ(geometry.PenY, lastY);
     EXPECT_EQ(bitmap.Canvas().Pixel(lastX, lastY), DiagramColors::Trace);
 
     // The first excited state has one node: psi swings to both sides of the line.
@@ -139,9 +139,10 @@ TEST_F(ManualCheckTest, EnergyLineAndTraceOfAnExcitedState)
     Draw(1400, 1600);
     const ManualCheckResult squareView = Check("0.783", "0.0001", true);
     EXPECT_EQ(squareView.Tail, psiView.Tail); // the verdict uses psi in both views
-    EXPECT_EQ(geometry.PenY, int(Round(geometry.OriginY -
-                                       squareView.Tail * squareView.Tail * (geometry.ScaleY * 0.5L / model.M) -
-                                       geometry.ScaleY * E)));
+    const int lastSquareY = int(Round(geometry.OriginY -
+                                      squareView.Tail * squareView.Tail * (geometry.ScaleY * 0.5L / model.M) -
+                                      geometry.ScaleY * E));
+    EXPECT_EQ(bitmap.Canvas().Pixel(lastX, lastSquareY), DiagramColors::Trace);
     int squareUp = 0;
     for (const auto &p : BlackPixels()) {
         EXPECT_LE(p.second, lineRow) << "psi^2 below the energy line at column " << p.first;
@@ -192,7 +193,7 @@ TEST_F(ManualCheckTest, ProgressionCountsThousandthsOnce)
         LevelProgression state;
         for (const Step &step : sequence.steps) {
             SCOPED_TRACE(testing::Message() << sequence.name << ", E = " << double(step.E));
-            EXPECT_EQ(AdvanceProgression(state, step.E), Utf8(step.message));
+            EXPECT_EQ(AdvanceProgression(state, step.E), step.message);
             EXPECT_EQ(state.LevelState, step.stateAfter);
             EXPECT_EQ(state.Level1, step.level1);
             EXPECT_EQ(state.Level2, step.level2);
@@ -222,7 +223,7 @@ TEST_F(ManualCheckTest, ThreeRealLevelsFoundByHand)
         Draw(700, 400);
         const ManualCheckResult result = Check(step.energy);
         EXPECT_EQ(result.IsLevel, step.level);
-        EXPECT_EQ(result.Message, Utf8(step.message));
+        EXPECT_EQ(result.Message, step.message);
         EXPECT_EQ(progression.LevelState, step.stateAfter);
     }
     EXPECT_EQ(progression.Level1, 0.269L);
@@ -237,8 +238,8 @@ TEST_F(ManualCheckTest, NoStepWhenTheRunStartsAtItsEnd)
     const ManualCheckResult result = Check("0.1");
     EXPECT_EQ(result.Tail, 0);
     EXPECT_TRUE(result.IsLevel);
-    EXPECT_EQ(result.Message, Utf8(kFirstLevelMessage));
-    EXPECT_EQ(model.CurrentR, 0.09000001L);
+    EXPECT_EQ(result.Message, kFirstLevelMessage);
+    EXPECT_EQ(result.End.R, 0.09000001L);
     EXPECT_TRUE(BlackPixels().empty());
 }
 
@@ -250,9 +251,6 @@ TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
         bool refusedStep;
     };
     const Case cases[] = {
-        {"abc", "0.0001", "'abc' is not a valid floating point value", false},
-        {"0.27", "x", "'x' is not a valid floating point value", false},
-        {"0,27", "0.0001", "'0,27' is not a valid floating point value", false},
         {"6", "0.0001", "Invalid floating point operation", false},  // beyond D + 0.5
         {"5", "0.0001", "Invalid floating point operation", false},  // between D and D + 0.5
         {"4.7471", "0.0001", "Floating point division by zero", false},
@@ -287,7 +285,7 @@ TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
 
 TEST_F(ManualCheckTest, MassZeroFailsAfterTheEnergyLine)
 {
-    AcceptParameters(model, "0.7415", "1.944", "4.7471", "0");
+    model.SetMass(0);
     Draw(700, 400);
     try {
         Check("0.2688");
@@ -325,7 +323,7 @@ TEST(PageGateTest, ThreeLevelsOrNoquest)
     LevelProgression progression;
     MayChangePage(progression, true);
     EXPECT_TRUE(MayChangePage(progression, false));
-    EXPECT_EQ(AdvanceProgression(progression, 0.269L), QString());
+    EXPECT_EQ(AdvanceProgression(progression, 0.269L), "");
     EXPECT_EQ(Utf8(kNeedThreeLevelsMessage), QStringLiteral("Вы должны найти в ручном режиме три уровня энергии."));
 }
 

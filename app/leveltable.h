@@ -1,6 +1,6 @@
 #pragma once
-// The table that the automatic search writes its levels into: the statistics window's grid in
-// the program, a plain list of rows in the command-line companion and in tests.
+// The table of the levels the automatic search found: the statistics window's grid in
+// the program, a plain list of rows in tests.
 #include <QString>
 #include <QStringList>
 #include <QList>

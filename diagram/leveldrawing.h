@@ -1,0 +1,54 @@
+#pragma once
+// The drawing of what the manual check and the automatic search report, over the diagram: the
+// red line of each energy and the black trace of its wave function.
+#include <optional>
+
+#include "diagram/diagram.h"
+#include "diagram/trace.h"
+#include "search/manualcheck.h"
+
+// The manual check's picture: the energy line ends at the run's end radius; psi is drawn.
+class ManualCheckDrawing : public ManualCheckSink {
+public:
+    ManualCheckDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
+        : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
+    {
+    }
+    void EnergyLine(Extended E, Extended runEnd) override
+    {
+        DrawEnergyLine(bitmap, geometry, E, runEnd);
+        trace.emplace(bitmap, geometry, mass, square, E);
+    }
+    void TracePoint(Extended r, Extended psi) override { trace->Point(r, psi); }
+
+private:
+    TBitmap &bitmap;
+    const PlotGeometry &geometry;
+    Extended mass;
+    bool square;
+    std::optional<TracePlot> trace;
+};
+
+// The automatic search's picture: a level's energy line reaches one angstrom beyond the end
+// radius of its run; the normalised psi is drawn.
+class SearchDrawing {
+public:
+    SearchDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
+        : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
+    {
+    }
+    void TraceStart(Extended E, Extended runEnd)
+    {
+        constexpr Extended kLineOverhang = 1.0L;
+        DrawEnergyLine(bitmap, geometry, E, runEnd + kLineOverhang);
+        trace.emplace(bitmap, geometry, mass, square, E);
+    }
+    void TracePoint(Extended r, Extended y) { trace->Point(r, y); }
+
+private:
+    TBitmap &bitmap;
+    const PlotGeometry &geometry;
+    Extended mass;
+    bool square;
+    std::optional<TracePlot> trace;
+};

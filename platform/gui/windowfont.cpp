@@ -1,0 +1,14 @@
+#include "platform/gui/windowfont.h"
+
+QFont WindowFont(int pixelHeight, bool bold)
+{
+    QFont font(QString::fromUtf8(kWindowFontFamily));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void SubstituteWindowFont()
+{
+    QFont::insertSubstitution(QString::fromUtf8(kWindowFontFamily), QStringLiteral("Liberation Sans"));
+}
