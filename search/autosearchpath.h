@@ -7,4 +7,5 @@
 
 enum class SearchPath { Plain, Cached };
 
-void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);
+SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                       AutoSearchSink &sink);
