@@ -10,14 +10,13 @@
 #include "platform/core/rounding.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
+#include "search/searchradii.h"
 #include "search/searchrun.h"
+#include "search/speculativetrials.h"
 
 namespace {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
 constexpr Extended kLevelTail = 0.0001L;
-// Beyond EndBase the scan runs go E/E2 + 0.5 A farther, the run after a level 0.9 A.
-constexpr Extended kScanReach = 0.5L;
-constexpr Extended kResetReach = 0.9L;
 // The normalised trace reports psi / NormSum * 2500 where the manual check reports psi.
 constexpr Extended kTraceScale = 2500.0L;
 
@@ -42,16 +41,6 @@ Extended FarthestRadius(const MorseModel &model, Extended E2)
     return std::fmax(reach, kNearestStart);
 }
 
-Extended ScanEndRadius(const MorseModel &model, Extended E, Extended E2)
-{
-    return fp::Checked(EndBase(model, E) + fp::Div(E, E2) + kScanReach);
-}
-
-Extended ResetEndRadius(const MorseModel &model, Extended E)
-{
-    return fp::Checked(EndBase(model, E) + kResetReach);
-}
-
 // Makes the runs of one search, through the potential table when every run starts at the
 // same radius (StartShift = 0), otherwise the plain way. A run takes its start state and its end
 // radius and hands back where it stopped.
@@ -59,9 +48,12 @@ class Runner {
 public:
     Runner(SearchPath path, const MorseModel &model, const TypedStep &step) : model(model), step(step)
     {
-        if (path == SearchPath::Cached && model.StartShift == 0)
+        if (path != SearchPath::Plain && model.StartShift == 0)
             cache.emplace();
     }
+
+    // The potential table, when runs share one.
+    PotentialCache *Table() { return cache ? &*cache : nullptr; }
 
     template <PsiBound bound, class Work>
     ShootState Run(const ShootState &start, Extended E, Extended REnd, Work &&work)
@@ -132,7 +124,7 @@ int SignOf(Extended x)
 
 void AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    AutoSearchOn(SearchPath::Cached, model, input, sink);
+    AutoSearchOn(SearchPath::Speculative, model, input, sink);
 }
 
 void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
@@ -148,6 +140,9 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
     RequireBoundedLoop(input.Step, E1, E2, kMaxEnergySteps);
 
     Runner runner(path, model, input.SpaceStep);
+    std::optional<SpeculativeTrials> ahead;
+    if (path == SearchPath::Speculative)
+        ahead.emplace(model, input.SpaceStep, E2, runner.Table());
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level
@@ -163,7 +158,7 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
         // The start radius fails first, then the end radius, then the start slope.
         const Extended rStart = StartRadius(model, E);
         const Extended REnd = ScanEndRadius(model, E, E2);
-        Extended tail = runner.Tail(StartRun(model, rStart, E), E, REnd);
+        Extended tail = ahead ? ahead->ScanTail(E, EnergyStep) : runner.Tail(StartRun(model, rStart, E), E, REnd);
 
         // A sign change brackets a level: turn back with a ten times smaller step.
         if (SignOf(tail) != PrevSign) {
@@ -182,6 +177,8 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
             // energy left from the previous level.
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
+            if (ahead)
+                ahead->Settle();
             if (E >= E1)
                 RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd);
 
@@ -190,7 +187,7 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
             Refining = false;
             const Extended resetStart = StartRadius(model, E);
             const Extended resetEnd = ResetEndRadius(model, E);
-            tail = runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
+            tail = ahead ? ahead->ResetTail(E, EnergyStep) : runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
         }
 
         PrevSign = SignOf(tail);
