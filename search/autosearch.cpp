@@ -177,8 +177,6 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
             // energy left from the previous level.
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
-            if (ahead)
-                ahead->Settle();
             if (E >= E1)
                 RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd);
 

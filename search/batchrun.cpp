@@ -8,7 +8,7 @@
 #include "search/searchrun.h"
 
 namespace {
-// A run under way: its energy, end radius and running values.
+// A run under way: its energy, end radius and running values, and where it started.
 struct Lane {
     Trial *trial = nullptr;
     Extended E = 0;
@@ -16,6 +16,7 @@ struct Lane {
     Extended r = 0;
     Extended psi = 0;
     Extended dpsi = 0;
+    ShootState start;
 };
 
 bool Continues(const Lane &lane) { return lane.r < lane.REnd && std::fabs(lane.psi) < 2; }
@@ -29,7 +30,7 @@ bool Prepare(const MorseModel &model, const TypedStep &spaceStep, Extended E2, T
         const Extended REnd = trial.Reset ? ResetEndRadius(model, trial.E) : ScanEndRadius(model, trial.E, E2);
         const ShootState start = StartRun(model, rStart, trial.E);
         RequireBoundedLoop(spaceStep, rStart, REnd, kMaxRadialSteps);
-        lane = Lane{&trial, trial.E, REnd, start.R, start.Psi, start.DPsi};
+        lane = Lane{&trial, trial.E, REnd, start.R, start.Psi, start.DPsi, start};
         return true;
     } catch (...) {
         trial.Failure = std::current_exception();
@@ -37,60 +38,50 @@ bool Prepare(const MorseModel &model, const TypedStep &spaceStep, Extended E2, T
     }
 }
 
-void Finish(Lane &lane) { lane.trial->Tail = lane.psi; }
-
-// The lane's next step, one run alone, taken again where the lanes together stopped: it either
-// fails (the failure is kept and the lane ends) or it would succeed (the lane goes on).
-bool StepFails(const Extended V, const Extended massFactor, const Extended h, Lane &lane)
+// A step fails exactly when the new psi is no finite number: a potential or a slope that is
+// none makes psi none too, as h is a positive finite number. Such a psi also fails the |psi| < 2
+// test, so the loops below take the failing step and stop at the next test, and the lane's run
+// is made again alone to raise what a single run raises.
+void Finish(const MorseModel &model, Extended h, Lane &lane)
 {
-    const Extended acc = (V - lane.E) * massFactor * lane.psi;
-    const Extended dpsi = lane.dpsi + acc * h;
-    const Extended psi = lane.psi + dpsi * h;
-    if (std::isfinite(psi) && std::isfinite(dpsi))
-        return false;
+    if (std::isfinite(lane.psi)) {
+        lane.trial->Tail = lane.psi;
+        return;
+    }
     try {
-        RaiseStepFailure(V, lane.E, massFactor, lane.psi, lane.dpsi, h);
+        lane.trial->Tail = RunPlain(model, lane.start, lane.E, h, lane.REnd, PsiBound::Below2,
+                                    [](Extended, Extended) noexcept {})
+                               .Psi;
     } catch (...) {
         lane.trial->Failure = std::current_exception();
     }
-    return true;
 }
 
 // Table runs all start at the table's start radius, so all stand at the same radius and read the
-// same value. N lanes step together until one of them stops, would fail, or the table ends.
+// same value. N lanes step together until one of them stops or the table ends. The radius is
+// below every end radius exactly when it is below the nearest one.
 template <int N>
-void TableSteps(const Extended *values, std::size_t known, Extended massFactor, Extended h, std::size_t &k,
-                Extended &r, Lane *lanes)
+void TableSteps(const Extended *values, std::size_t known, Extended massFactor, Extended h, const Extended *E,
+                Extended nearestEnd, std::size_t &k, Extended &r, Lane *lanes)
 {
-    Extended E[N], REnd[N], psi[N], dpsi[N];
+    Extended psi[N], dpsi[N];
     for (int i = 0; i < N; ++i) {
-        E[i] = lanes[i].E;
-        REnd[i] = lanes[i].REnd;
         psi[i] = lanes[i].psi;
         dpsi[i] = lanes[i].dpsi;
     }
     Extended radius = r;
     std::size_t index = k;
-    while (index < known) {
-        bool go = true;
+    while (index < known && radius < nearestEnd) {
+        bool within = true;
         for (int i = 0; i < N; ++i)
-            go = go & (radius < REnd[i]) & (std::fabs(psi[i]) < 2);
-        if (!go)
+            within = within & (std::fabs(psi[i]) < 2);
+        if (!within)
             break;
         const Extended v = values[index];
-        Extended nextPsi[N], nextDpsi[N];
-        bool finite = true;
         for (int i = 0; i < N; ++i) {
             const Extended acc = (v - E[i]) * massFactor * psi[i];
-            nextDpsi[i] = dpsi[i] + acc * h;
-            nextPsi[i] = psi[i] + nextDpsi[i] * h;
-            finite = finite & std::isfinite(nextPsi[i]) & std::isfinite(nextDpsi[i]);
-        }
-        if (!finite) [[unlikely]]
-            break;
-        for (int i = 0; i < N; ++i) {
-            psi[i] = nextPsi[i];
-            dpsi[i] = nextDpsi[i];
+            dpsi[i] = dpsi[i] + acc * h;
+            psi[i] = psi[i] + dpsi[i] * h;
         }
         radius = radius + h;
         ++index;
@@ -105,7 +96,7 @@ void TableSteps(const Extended *values, std::size_t known, Extended massFactor, 
 }
 
 // Runs whose start radius moves with the energy: each lane has its own radius and computes its
-// own potential. N lanes step together until one of them stops or would fail.
+// own potential. N lanes step together until one of them stops.
 template <int N>
 void PlainSteps(const MorseModel &model, Extended h, Lane *lanes)
 {
@@ -124,20 +115,13 @@ void PlainSteps(const MorseModel &model, Extended h, Lane *lanes)
             go = go & (r[i] < REnd[i]) & (std::fabs(psi[i]) < 2);
         if (!go)
             break;
-        Extended v[N], nextPsi[N], nextDpsi[N];
-        bool finite = true;
-        for (int i = 0; i < N; ++i) {
+        Extended v[N];
+        for (int i = 0; i < N; ++i)
             v[i] = MorseValue(model, r[i]);
-            const Extended acc = (v[i] - E[i]) * massFactor * psi[i];
-            nextDpsi[i] = dpsi[i] + acc * h;
-            nextPsi[i] = psi[i] + nextDpsi[i] * h;
-            finite = finite & std::isfinite(v[i]) & std::isfinite(nextPsi[i]) & std::isfinite(nextDpsi[i]);
-        }
-        if (!finite) [[unlikely]]
-            break;
         for (int i = 0; i < N; ++i) {
-            psi[i] = nextPsi[i];
-            dpsi[i] = nextDpsi[i];
+            const Extended acc = (v[i] - E[i]) * massFactor * psi[i];
+            dpsi[i] = dpsi[i] + acc * h;
+            psi[i] = psi[i] + dpsi[i] * h;
             r[i] = r[i] + h;
         }
     }
@@ -148,18 +132,15 @@ void PlainSteps(const MorseModel &model, Extended h, Lane *lanes)
     }
 }
 
-// Drops the lanes that stopped or failed at the step where the lanes together stopped; returns
-// how many go on, moved to the front.
-template <class StepFailsAt>
-int Settle(Lane *lanes, int count, StepFailsAt &&stepFails)
+// Ends the lanes that stopped; returns how many go on, moved to the front.
+int Settle(const MorseModel &model, Extended h, Lane *lanes, int count)
 {
     int kept = 0;
     for (int i = 0; i < count; ++i) {
-        Lane &lane = lanes[i];
-        if (!Continues(lane))
-            Finish(lane);
-        else if (!stepFails(lane))
-            lanes[kept++] = lane;
+        if (Continues(lanes[i]))
+            lanes[kept++] = lanes[i];
+        else
+            Finish(model, h, lanes[i]);
     }
     return kept;
 }
@@ -182,23 +163,27 @@ void RunOnTable(const MorseModel &model, Extended h, const PotentialCache &table
 {
     const Extended *values = table.Values();
     const std::size_t known = table.Size();
-    const Extended massFactor = model.MassFactor;
     std::size_t k = 0;
     Extended r = table.StartRadius();
     while (count > 0 && k < known) {
-        Dispatch(count, [&]<int N>() { TableSteps<N>(values, known, massFactor, h, k, r, lanes); });
-        if (k == known)
-            break;
-        count = Settle(lanes, count, [&](Lane &lane) { return StepFails(values[k], massFactor, h, lane); });
+        // The energies apart from the lanes, so that the loop keeps only psi and psi' in registers.
+        Extended E[kMostTogether];
+        Extended nearestEnd = lanes[0].REnd;
+        for (int i = 0; i < count; ++i) {
+            E[i] = lanes[i].E;
+            nearestEnd = std::fmin(nearestEnd, lanes[i].REnd);
+        }
+        Dispatch(count, [&]<int N>() { TableSteps<N>(values, known, model.MassFactor, h, E, nearestEnd, k, r, lanes); });
+        count = Settle(model, h, lanes, count);
     }
     // Past the end of the table each run goes on alone, computing its potential as a plain run does.
     for (int i = 0; i < count; ++i) {
         Lane &lane = lanes[i];
         try {
-            const ShootState end = RunPlain(model, ShootState{lane.r, 0, lane.psi, lane.dpsi}, lane.E, h, lane.REnd,
-                                            PsiBound::Below2, [](Extended, Extended) noexcept {});
-            lane.psi = end.Psi;
-            Finish(lane);
+            lane.psi = RunPlain(model, ShootState{lane.r, 0, lane.psi, lane.dpsi}, lane.E, h, lane.REnd,
+                                PsiBound::Below2, [](Extended, Extended) noexcept {})
+                           .Psi;
+            lane.trial->Tail = lane.psi;
         } catch (...) {
             lane.trial->Failure = std::current_exception();
         }
@@ -209,17 +194,7 @@ void RunPlainTogether(const MorseModel &model, Extended h, Lane *lanes, int coun
 {
     while (count > 0) {
         Dispatch(count, [&]<int N>() { PlainSteps<N>(model, h, lanes); });
-        count = Settle(lanes, count, [&](Lane &lane) {
-            const Extended v = MorseValue(model, lane.r);
-            if (std::isfinite(v))
-                return StepFails(v, model.MassFactor, h, lane);
-            try {
-                RaisePotentialFailure(model, lane.r);
-            } catch (...) {
-                lane.trial->Failure = std::current_exception();
-            }
-            return true;
-        });
+        count = Settle(model, h, lanes, count);
     }
 }
 } // namespace

@@ -27,9 +27,10 @@ struct Trial {
     std::exception_ptr Failure; // what the run raised: its start, its end radius, a step
 };
 
-// Runs advanced together: measured fastest on the x87 unit, whose eight registers hold the
-// running values of about this many runs.
-inline constexpr int kRunsTogether = 3;
+// Runs advanced together: the x87 unit's eight registers hold the running values of two runs
+// with what their steps need; a third spills them to memory at every step and is slower than
+// one (bench/autosearch_bench measures 1 to 4).
+inline constexpr int kRunsTogether = 2;
 
 // Runs the trials, `together` (1 to 4) at a time. `table`, when given, is read and never grown:
 // its values serve the runs from its start radius, and a run that goes past its end computes the

@@ -18,37 +18,24 @@ SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &s
 {
 }
 
-SpeculativeTrials::~SpeculativeTrials() { Settle(); }
-
 Extended SpeculativeTrials::ScanTail(Extended E, Extended step) { return Take(E, false, step); }
 
 Extended SpeculativeTrials::ResetTail(Extended E, Extended coarseStep) { return Take(E, true, coarseStep); }
 
-void SpeculativeTrials::Settle()
-{
-    if (workerBusy) {
-        worker.Wait();
-        workerBusy = false;
-    }
-}
-
 Extended SpeculativeTrials::Take(Extended E, bool reset, Extended step)
 {
     if (next >= round.size() || round[next].Reset != reset || !Same(round[next].E, E))
-        StartRound(E, reset, step);
-    const std::size_t taken = next++;
-    if (taken >= workerFrom)
-        Settle();
-    const Trial &trial = round[taken];
+        MakeRound(E, reset, step);
+    const Trial &trial = round[next++];
     if (trial.Failure)
         std::rethrow_exception(trial.Failure);
     return trial.Tail;
 }
 
-void SpeculativeTrials::StartRound(Extended E, bool reset, Extended step)
+void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
 {
-    Settle();
-    // The energies the search takes while no tail changes sign and none is a level.
+    // The energies the search takes while no tail changes sign and none is a level: a group for
+    // each thread.
     const std::size_t size = std::size_t(2 * together);
     round.clear();
     round.emplace_back(E, reset);
@@ -56,7 +43,7 @@ void SpeculativeTrials::StartRound(Extended E, bool reset, Extended step)
         round.emplace_back(e);
     next = 0;
 
-    // The table grows here, before the worker reads it, over the radii all these runs reach.
+    // The table grows here, before the runs read it, over the radii all these runs reach.
     if (table != nullptr) {
         const Extended h = spaceStep.Value;
         for (const Trial &trial : round) {
@@ -75,18 +62,15 @@ void SpeculativeTrials::StartRound(Extended E, bool reset, Extended step)
         }
     }
 
-    workerFrom = std::min(round.size(), std::size_t(together));
-    if (workerFrom < round.size()) {
-        const std::span<Trial> theirs(round.data() + workerFrom, round.size() - workerFrom);
-        worker.Start([this, theirs]() noexcept {
-            try {
-                RunTrials(model, spaceStep, E2, table, theirs, together);
-            } catch (...) { // out of memory: kept for whoever takes these tails
-                for (Trial &trial : theirs)
-                    trial.Failure = std::current_exception();
-            }
-        });
-        workerBusy = true;
-    }
-    RunTrials(model, spaceStep, E2, table, std::span<Trial>(round.data(), workerFrom), together);
+    const std::size_t groups = (round.size() + together - 1) / together;
+    worker.Share(groups, [this](std::size_t group) noexcept {
+        const std::size_t from = group * together;
+        const std::span<Trial> trials(round.data() + from, std::min(round.size() - from, std::size_t(together)));
+        try {
+            RunTrials(model, spaceStep, E2, table, trials, together);
+        } catch (...) { // out of memory: kept for whoever takes these tails
+            for (Trial &trial : trials)
+                trial.Failure = std::current_exception();
+        }
+    });
 }

@@ -3,12 +3,13 @@
 //
 // Until a tail changes sign or is small enough to be a level, the energies the search tries
 // next are known: E + step, then that plus step, and so on up to E2. When the search asks for
-// a tail it does not have yet, this starts a round: the next few energies of that sequence,
-// the first half run here, the second half at the same time on the worker thread. The search
-// takes the tails one by one, in its own order; as soon as it asks for an energy other than
-// the next one of the round, the rest of the round is dropped unseen. A run that failed
-// raises its failure only when the search takes its tail, at the point where a run made then
-// would have raised it.
+// a tail it does not have yet, this makes a round: the next few energies of that sequence, in
+// groups run together, shared between this thread and the worker thread. The search then takes
+// the tails one by one, in its own order; as soon as it asks for an energy other than the next
+// one of the round, the rest of the round is dropped unseen. A run that failed raises its
+// failure only when the search takes its tail, at the point where a run made then would have
+// raised it. Between rounds the worker touches nothing, so the search may run and grow the
+// table itself.
 #include <vector>
 
 #include "physics/morsemodel.h"
@@ -19,23 +20,18 @@
 
 class SpeculativeTrials {
 public:
-    // `table` (may be null) is the search's potential table; it is grown here, and by the search
-    // itself only after Settle.
+    // `table` (may be null) is the search's potential table; it is grown here between rounds.
     SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, PotentialCache *table,
                       int together = kRunsTogether);
-    ~SpeculativeTrials();
 
     // The tail of the scan run at E, whose next energy would be E + step.
     Extended ScanTail(Extended E, Extended step);
     // The tail of the run after a level, at E, from where the scan goes on by the coarse step.
     Extended ResetTail(Extended E, Extended coarseStep);
 
-    // Waits until the worker is idle, so that the caller may make runs of its own over the table.
-    void Settle();
-
 private:
     Extended Take(Extended E, bool reset, Extended step);
-    void StartRound(Extended E, bool reset, Extended step);
+    void MakeRound(Extended E, bool reset, Extended step);
 
     const MorseModel &model;
     const TypedStep &spaceStep;
@@ -43,8 +39,6 @@ private:
     PotentialCache *table;
     int together;
     std::vector<Trial> round; // the trials of this round, in the order the search would take them
-    std::size_t next = 0;       // the next one the search would take
-    std::size_t workerFrom = 0; // round[workerFrom..] is the worker's
-    bool workerBusy = false;
+    std::size_t next = 0; // the next one the search would take
     Worker worker;
 };

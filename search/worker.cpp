@@ -1,7 +1,5 @@
 #include "search/worker.h"
 
-#include <utility>
-
 #if __has_include("platform/core/precision.h")
 #include "platform/core/precision.h"
 #else
@@ -20,19 +18,34 @@ Worker::~Worker()
     thread.join();
 }
 
-void Worker::Start(std::function<void()> next)
+bool Worker::TakePart(std::size_t &index)
 {
-    {
-        const std::lock_guard lock(mutex);
-        job = std::move(next);
-    }
-    changed.notify_all();
+    if (work == nullptr || taken == parts)
+        return false;
+    index = taken++;
+    return true;
 }
 
-void Worker::Wait()
+void Worker::Share(std::size_t count, const std::function<void(std::size_t)> &part)
 {
     std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return !job; });
+    work = &part;
+    parts = count;
+    taken = 0;
+    done = 0;
+    lock.unlock();
+    changed.notify_all();
+
+    lock.lock();
+    std::size_t index = 0;
+    while (TakePart(index)) {
+        lock.unlock();
+        part(index);
+        lock.lock();
+        ++done;
+    }
+    changed.wait(lock, [this] { return done == parts; });
+    work = nullptr;
 }
 
 void Worker::Loop()
@@ -40,16 +53,17 @@ void Worker::Loop()
     EnsureExtendedPrecision();
     std::unique_lock lock(mutex);
     for (;;) {
-        changed.wait(lock, [this] { return quit || job; });
-        if (job) {
-            const std::function<void()> running = job;
-            lock.unlock();
-            running();
-            lock.lock();
-            job = nullptr;
-            changed.notify_all();
-        } else {
+        changed.wait(lock, [this] { return quit || (work != nullptr && taken < parts); });
+        if (quit)
             return;
+        std::size_t index = 0;
+        while (TakePart(index)) {
+            const std::function<void(std::size_t)> &part = *work;
+            lock.unlock();
+            part(index);
+            lock.lock();
+            ++done;
         }
+        changed.notify_all();
     }
 }
