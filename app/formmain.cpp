@@ -1,11 +1,15 @@
 #include "app/formmain.h"
 
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
 #include <QStatusBar>
 
+#include "app/accesskeys.h"
 #include "app/formstatist.h"
 #include "app/parameters.h"
 #include "app/searchlisting.h"
@@ -13,8 +17,10 @@
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
 #include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/outersize.h"
@@ -63,6 +69,8 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     const QIcon book(QStringLiteral(":/icons/helpbook.xpm"));
     if (!book.isNull())
         ui->Help1->setIcon(book);
+    // F1 as everywhere else; the menu names the first key.
+    ui->Help1->setShortcuts({ui->Help1->shortcut(), QKeySequence(Qt::Key_F1)});
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
@@ -113,6 +121,11 @@ void TformMain::ConnectHandlers()
     connect(ui->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
     connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
+    connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
+    new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
+    // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(ui->Prog1->menuAction()); });
     ui->PageControl1->CanChange = [this] {
         bool allowed = false;
         Guarded([&] { allowed = PageControl1Changing(); })();
@@ -217,6 +230,7 @@ void TformMain::Button1Click()
     DrawDiagram();
     RerunManualCheck();
     ui->Stat1->setEnabled(true);
+    ui->SavePicture1->setEnabled(true);
     ui->edE->setEnabled(true);
     ui->edStepManual->setEnabled(true);
     ui->Square1->setEnabled(true);
@@ -311,4 +325,18 @@ void TformMain::AutoSearch()
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
+}
+
+// The picture as the view shows it: the diagram with the lines and traces drawn on it.
+void TformMain::SavePicture1Click()
+{
+    const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить рисунок"), SuggestedSavePath(QStringLiteral("png")),
+                                         QStringLiteral("Рисунок PNG (*.png)"), QStringLiteral("png")});
+    if (path.isEmpty())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    graph->Bitmap().Image().save(&buffer, "PNG");
+    SaveWholeFile(path, png);
 }

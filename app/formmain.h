@@ -50,6 +50,7 @@ public:
     void edEKeyPress();
     bool PageControl1Changing();
     void Button3Click();
+    void SavePicture1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;

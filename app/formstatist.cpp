@@ -1,13 +1,23 @@
 #include "app/formstatist.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
+#include <QItemSelectionModel>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <algorithm>
 
+#include "platform/gui/delimitedtext.h"
+#include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
 #include "platform/gui/windowfont.h"
+#include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/outersize.h"
+#include "platform/widgets/windowkeys.h"
 #include "ui_formstatist.h"
 
 namespace {
@@ -30,6 +40,23 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StyleFixedCells();
+
+    // These keys belong to this window wherever the focus is in it; the grid's menu offers the
+    // first two as well.
+    copyItem = new QAction(QStringLiteral("&Копировать"), this);
+    copyItem->setShortcut(QKeySequence::Copy);
+    saveTableItem = new QAction(QStringLiteral("&Сохранить таблицу..."), this);
+    saveTableItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    auto *helpItem = new QAction(this);
+    helpItem->setShortcut(QKeySequence(Qt::Key_F1));
+    addActions({copyItem, saveTableItem, helpItem});
+    ui->StringGrid1->addActions({copyItem, saveTableItem});
+    ui->StringGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(copyItem, &QAction::triggered, this, Guarded([this] { Copy1Click(); }));
+    connect(saveTableItem, &QAction::triggered, this, Guarded([this] { SaveTable1Click(); }));
+    connect(helpItem, &QAction::triggered, this,
+            Guarded([] { TApplication::Instance().HelpCommand(HELP_CONTENTS, 0); }));
+    new WindowKeys(this, {copyItem, saveTableItem, helpItem});
 }
 
 TformStatist::~TformStatist() = default;
@@ -113,3 +140,47 @@ void TformStatist::FormShow()
 }
 
 void TformStatist::FormHide() { statItem->setChecked(false); }
+
+QList<int> TformStatist::SelectedLevelRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : ui->StringGrid1->selectionModel()->selectedIndexes())
+        if (index.row() > 0 && !rows.contains(index.row()))
+            rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<QStringList> TformStatist::Rows(const QList<int> &levelRows) const
+{
+    QList<int> wanted = levelRows;
+    if (wanted.isEmpty())
+        for (int row = 1; row < RowCount(); ++row)
+            wanted.append(row);
+    // The header as the window shows it, also before its first showing has written it.
+    QList<QStringList> rows{{QStringLiteral("Уровень"), QStringLiteral("Энергия")}};
+    for (int row : wanted) {
+        const QStringList cells{Cell(0, row), Cell(1, row)};
+        // The row kept ready for a further level is blank.
+        if (!cells.join(QString()).trimmed().isEmpty())
+            rows.append(cells);
+    }
+    return rows;
+}
+
+void TformStatist::Copy1Click()
+{
+    QGuiApplication::clipboard()->setText(DelimitedText(Rows(SelectedLevelRows()), u'\t'));
+}
+
+void TformStatist::SaveTable1Click()
+{
+    const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить таблицу"), SuggestedSavePath(QStringLiteral("csv")),
+                                         QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+    if (path.isEmpty())
+        return;
+    // Where the comma separates decimals, spreadsheets expect a semicolon between cells. The
+    // byte-order mark tells them the text is UTF-8.
+    const QChar separator = DecimalSeparator() == u',' ? u';' : u',';
+    SaveWholeFile(path, QByteArray("\xEF\xBB\xBF") + DelimitedText(Rows({}), separator).toUtf8());
+}

@@ -2,6 +2,8 @@
 // The statistics window: a small stay-on-top tool window listing the levels of the last
 // automatic search. It keeps the check mark of the main window's menu item in step with its
 // visibility.
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +25,14 @@ public:
     ~TformStatist() override;
 
     QTableWidget *StringGrid1() const;
+    QAction *Copy1() const { return copyItem; }
+    QAction *SaveTable1() const { return saveTableItem; }
+
+    // Ctrl+C and the grid's menu: the header and the selected levels, or all of them when none is
+    // selected, as tab-separated text on the clipboard.
+    void Copy1Click();
+    // The header and every level as CSV, into a file the student chooses.
+    void SaveTable1Click();
 
     // LevelTable: the grid's rows and cells.
     int RowCount() const override;
@@ -38,9 +48,14 @@ private:
     void FormShow();
     void FormHide();
     void StyleFixedCells();
+    // The header and the given level rows (all when empty), blank rows left out.
+    QList<QStringList> Rows(const QList<int> &levelRows) const;
+    QList<int> SelectedLevelRows() const;
 
     std::unique_ptr<Ui::TformStatist> ui;
     QWidget *mainWindow;
     QAction *statItem;
+    QAction *copyItem = nullptr;
+    QAction *saveTableItem = nullptr;
     bool shownBefore = false;
 };

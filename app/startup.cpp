@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFont>
+#include <QFontDatabase>
 #include <QIcon>
 
 #include "app/formmain.h"
@@ -9,14 +11,30 @@
 #include "dialogs/aboutdlg.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
+#include "platform/core/precision.h"
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
 #include "ui_formmain.h"
 
+namespace {
+// Where the system lacks the fonts the layouts and formulas were made for (Windows has no Liberation
+// fonts), they travel with the program in the folder "fonts" beside it.
+void AddFontsBesideProgram()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
+} // namespace
+
 int RunProgram(int argc, char **argv)
 {
+    EnsureExtendedPrecision();
+    // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
+    const QStringList parameters = CommandLineParameters(argc, argv);
     QApplication qtApplication(argc, argv);
+    AddFontsBesideProgram();
     SubstituteWindowFont();
 
     TApplication &application = TApplication::Instance();
@@ -28,7 +46,6 @@ int RunProgram(int argc, char **argv)
     TAboutDlg aboutDlg;
     ShowTitleScreen(aboutDlg);
 
-    const QStringList parameters = qtApplication.arguments().mid(1);
     TQuestDlg questDlg;
     if (RunQuestGate(questDlg, parameters) != mrOk)
         return 0; // no main window: the program ends here

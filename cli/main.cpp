@@ -7,11 +7,16 @@
 #include <exception>
 #include <optional>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
 #include "physics/morsespectrum.h"
+#include "platform/core/precision.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
@@ -127,6 +132,12 @@ int Run(const LevelsOptions &options)
 
 int main(int argc, char **argv)
 {
+    EnsureExtendedPrecision();
+#ifdef _WIN32
+    // The CSV and the messages are the same bytes on every system: no "\r\n" from text mode.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     SetDecimalSeparator(u'.');
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -10,6 +10,7 @@
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
+#include "platform/widgets/centring.h"
 #include "ui_aboutdlg.h"
 
 #ifndef MORSEVIB_INSTITUTION
@@ -89,6 +90,9 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     connect(ui->OKBtn, &QPushButton::clicked, this, Guarded([this] { done(mrOk); }));
 
     CreateForm();
+    // The title screen stands in the middle of the screen; the description box later opens
+    // where the title screen stood.
+    new CentreOnFirstShowing(this);
 }
 
 TAboutDlg::~TAboutDlg() = default;

@@ -136,7 +136,8 @@ QSize AnswerPictureSize(int question, int answer)
 
 NodePtr AnswerFormula(int question, int answer) { return AnswerOf(question, answer).make(); }
 
-QPixmap AnswerPicture(int question, int answer)
+QPixmap AnswerPicture(int question, int answer, qreal pixelRatio)
 {
-    return Render(*AnswerFormula(question, answer), AnswerPictureSize(question, answer), QuestionSize(question));
+    return Render(*AnswerFormula(question, answer), AnswerPictureSize(question, answer), QuestionSize(question),
+                  pixelRatio);
 }

@@ -9,5 +9,6 @@
 bool HasAnswerPictures(int question);
 QSize AnswerPictureSize(int question, int answer);
 formula::NodePtr AnswerFormula(int question, int answer);
-// The picture, set in one font size for all four answers of the question.
-QPixmap AnswerPicture(int question, int answer);
+// The picture, set in one font size for all four answers of the question, with `pixelRatio`
+// device pixels to each of its pixels.
+QPixmap AnswerPicture(int question, int answer, qreal pixelRatio = 1);

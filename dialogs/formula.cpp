@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+#include <QtMath>
 #include <algorithm>
 #include <cmath>
 
@@ -348,9 +349,10 @@ int FitSize(const Node &formula, QSize picture, int maxSize)
     return size;
 }
 
-QPixmap Render(const Node &formula, QSize picture, int size)
+QPixmap Render(const Node &formula, QSize picture, int size, qreal pixelRatio)
 {
-    QPixmap pixmap(picture);
+    QPixmap pixmap(QSize(qCeil(picture.width() * pixelRatio), qCeil(picture.height() * pixelRatio)));
+    pixmap.setDevicePixelRatio(pixelRatio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);

@@ -54,7 +54,8 @@ QString Face();
 int FitSize(const Node &formula, QSize picture, int maxSize);
 
 // The formula drawn at `size` into a transparent picture of exactly `picture` pixels: from the
-// left edge, centred in height.
-QPixmap Render(const Node &formula, QSize picture, int size);
+// left edge, centred in height. With a `pixelRatio` above 1 the picture holds that many device
+// pixels per pixel, and the formula is set at that resolution rather than enlarged.
+QPixmap Render(const Node &formula, QSize picture, int size, qreal pixelRatio = 1);
 
 } // namespace formula

@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTextEdit>
 
@@ -15,6 +16,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/modalresult.h"
+#include "platform/widgets/centring.h"
 #include "ui_questdlg.h"
 
 namespace {
@@ -82,9 +84,10 @@ TQuestDlg::TQuestDlg(QWidget *parent)
             continue;
         for (int answer = 0; answer < 4; ++answer) {
             auto *image = Find<QLabel>(*this, Numbered("Image", question, answer));
-            const QPixmap picture = AnswerPicture(question, answer);
+            // Set for the screen's pixels: at a scale of 2 the formulas are as sharp as the text.
+            const QPixmap picture = AnswerPicture(question, answer, devicePixelRatioF());
             image->setPixmap(picture);
-            image->resize(picture.size());
+            image->resize(picture.deviceIndependentSize().toSize());
             image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         }
     }
@@ -96,6 +99,9 @@ TQuestDlg::TQuestDlg(QWidget *parent)
     connect(ui->ReadyBtn, &QPushButton::clicked, this, Guarded([this] { ReadyBtnClick(); }));
     connect(ui->HelpBtn, &QPushButton::clicked, this, Guarded([this] { HelpBtnClick(); }));
     connect(ui->CancelBtn, &QPushButton::clicked, this, Guarded([this] { done(mrCancel); }));
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+            Guarded([this] { HelpBtnClick(); }));
+    new CentreOnFirstShowing(this);
 }
 
 TQuestDlg::~TQuestDlg() = default;

@@ -5,6 +5,10 @@
 class TAboutDlg;
 class TQuestDlg;
 
+// The parameters after the program's name, as the user typed them. Read before the application
+// object exists, which removes the options it takes for itself.
+QStringList CommandLineParameters(int argc, const char *const *argv);
+
 // Whether the command line (without the program's name) skips the test: its first parameter is
 // exactly "noquest"; later parameters are not looked at.
 bool IsNoquest(const QStringList &arguments);

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "dialogs/aboutdlg.h"
+#include "dialogs/answerformulas.h"
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
 #include "platform/widgets/application.h"
@@ -257,6 +259,53 @@ TEST_F(QuestDlgTest, PicturesKeepTheirSizeWhileTheLayoutIsScaled)
     EXPECT_EQ(dialog.font().pixelSize(), 11);
 }
 
+// The box around the pixels that are mostly ink.
+QRect InkBox(const QImage &image)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// At a device pixel ratio of 2 every formula is set at twice the resolution in the same place:
+// the same picture size in pixels, and finer detail than the enlarged picture of ratio 1 has.
+TEST(AnswerPictures, AreSetAtTheScreensPixelRatio)
+{
+    for (int question = 1; question <= 10; ++question) {
+        if (!HasAnswerPictures(question))
+            continue;
+        for (int answer = 0; answer < 4; ++answer) {
+            SCOPED_TRACE(testing::Message() << question << ' ' << answer);
+            const QSize size = AnswerPictureSize(question, answer);
+            const QPixmap sharp = AnswerPicture(question, answer, 2);
+            EXPECT_EQ(sharp.devicePixelRatio(), 2);
+            EXPECT_EQ(sharp.size(), size * 2);
+            EXPECT_EQ(sharp.deviceIndependentSize().toSize(), size);
+            // An enlarged picture repeats each pixel in a 2 × 2 block; a sharp one does not.
+            const QImage image = sharp.toImage();
+            int finer = 0;
+            for (int y = 0; y + 1 < image.height(); y += 2)
+                for (int x = 0; x + 1 < image.width(); x += 2) {
+                    const QRgb corner = image.pixel(x, y);
+                    finer += corner != image.pixel(x + 1, y) || corner != image.pixel(x, y + 1) ||
+                             corner != image.pixel(x + 1, y + 1);
+                }
+            EXPECT_GT(finer, 20);
+            // The ink stands where it stands at ratio 1, to a pixel or two of rounding.
+            const QRect plainInk = InkBox(AnswerPicture(question, answer, 1).toImage());
+            const QRect sharpInk = InkBox(image);
+            const QRect reduced(sharpInk.x() / 2, sharpInk.y() / 2, sharpInk.width() / 2, sharpInk.height() / 2);
+            for (int edge : {reduced.left() - plainInk.left(), reduced.top() - plainInk.top(),
+                             reduced.right() - plainInk.right(), reduced.bottom() - plainInk.bottom()})
+                EXPECT_LE(std::abs(edge), 2) << plainInk.x() << "," << plainInk.y() << " " << plainInk.width() << "x"
+                                             << plainInk.height();
+        }
+    }
+}
+
 TEST_F(QuestDlgTest, TabOrderPutsTheAnswersFirstExceptOnQuestionsThreeAndSeven)
 {
     std::vector<QWidget *> chain;
@@ -341,13 +390,23 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
             Button("ReadyBtn")->click();
         },
     };
-    for (size_t way = 0; way < closings.size(); ++way) {
+    // The help button, and F1 wherever the focus is.
+    const std::vector<std::function<void()>> openings{
+        [&] { Button("HelpBtn")->click(); },
+        [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_F1);
+        },
+    };
+    for (size_t way = 0; way < closings.size() * openings.size(); ++way) {
         SCOPED_TRACE(way);
         bool openedInside = false;
         const ModalRun run = ExecWith(dialog, [&] {
-            Button("HelpBtn")->click();
+            EXPECT_FALSE(HelpOpen());
+            openings[way % openings.size()]();
             openedInside = HelpOpen() && dialog.isVisible();
-            closings[way]();
+            closings[way / openings.size()]();
         });
         EXPECT_TRUE(openedInside);
         EXPECT_FALSE(run.stillOpen);
@@ -356,6 +415,62 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(messages.boxes.isEmpty());
+}
+
+// The first parameter is the one the user typed first, also when it is one of Qt's own options
+// that the application object takes out of the command line.
+TEST(StartupGate, ParametersAreTakenAsTyped)
+{
+    const struct {
+        std::vector<const char *> argv;
+        bool skips;
+    } cases[] = {
+        {{"morsevib", "noquest"}, true},
+        {{"morsevib", "-reverse", "noquest"}, false},
+        {{"morsevib", "-style", "fusion", "noquest"}, false},
+        {{"morsevib", "noquest", "-reverse"}, true},
+        {{"morsevib"}, false},
+    };
+    for (const auto &c : cases) {
+        const QStringList parameters = CommandLineParameters(int(c.argv.size()), c.argv.data());
+        EXPECT_EQ(parameters.size(), qsizetype(c.argv.size() - 1));
+        EXPECT_EQ(IsNoquest(parameters), c.skips) << parameters.join(u' ').toStdString();
+    }
+}
+
+// Both start-up dialogs open in the middle of the screen; the description box then opens
+// where the title screen stood.
+TEST(StartupGate, TheDialogsStandInTheMiddleOfTheScreen)
+{
+    MessageRecorder messages;
+    TAboutDlg about;
+    QPoint titleCorner;
+    QRect titleFrame;
+    QTimer::singleShot(0, &about, [&] {
+        titleFrame = about.frameGeometry();
+        titleCorner = about.pos();
+        about.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    ShowTitleScreen(about);
+    const QRect work = about.screen()->availableGeometry();
+    EXPECT_LE((titleFrame.center() - work.center()).manhattanLength(), 1) << titleFrame.x() << "," << titleFrame.y();
+
+    QRect questFrame;
+    TQuestDlg quest;
+    QTimer::singleShot(0, &quest, [&] {
+        questFrame = quest.frameGeometry();
+        quest.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+    });
+    RunQuestGate(quest, {});
+    EXPECT_LE((questFrame.center() - work.center()).manhattanLength(), 1) << questFrame.x() << "," << questFrame.y();
+
+    QPoint descriptionCorner;
+    QTimer::singleShot(0, &about, [&] {
+        descriptionCorner = about.pos();
+        about.findChild<QPushButton *>(QStringLiteral("OKBtn"))->click();
+    });
+    about.exec();
+    EXPECT_EQ(descriptionCorner, titleCorner);
 }
 
 TEST(StartupGate, OnlyAnExactFirstNoquestSkipsTheTest)

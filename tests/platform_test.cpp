@@ -1,5 +1,9 @@
 // Number texts, the default exception handler, message boxes, hints and the 16-colour canvas.
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -11,8 +15,10 @@
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
 #include "platform/gui/bitmap.h"
+#include "platform/gui/delimitedtext.h"
 #include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
 #include "platform/widgets/messagebox.h"
 #include "tests/messagerecorder.h"
@@ -100,6 +106,53 @@ TEST(NumberTexts, CommaLocaleRefusesAPoint)
     DecimalSeparatorScope comma(u',');
     EXPECT_EQ(StrToFloat(QStringLiteral("0,7415")), 0.7415L);
     EXPECT_THROW(StrToFloat(QStringLiteral("0.7415")), EConvertError);
+}
+
+// Cells that hold the separator, a quote or a line break are quoted so that a spreadsheet reads
+// them back as one cell; all others go as they are.
+TEST(DelimitedText, QuotesOnlyTheCellsThatNeedIt)
+{
+    const struct {
+        QStringList cells;
+        QChar separator;
+        QString line;
+    } cases[] = {
+        {{"+0", "0,270086"}, u'\t', "+0\t0,270086\n"},
+        {{"+0", "0,270086"}, u';', "+0;0,270086\n"},
+        {{"+0", "0,270086"}, u',', "+0,\"0,270086\"\n"},
+        {{"a \"b\"", " "}, u',', "\"a \"\"b\"\"\", \n"},
+        {{"two\nlines", "tab\there"}, u'\t', "\"two\nlines\"\t\"tab\there\"\n"},
+        {{"", ""}, u'\t', "\t\n"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DelimitedText({c.cells}, c.separator), c.line) << c.line.toStdString();
+    EXPECT_EQ(DelimitedText({{"a"}, {"b", "c"}}, u';'), QStringLiteral("a\nb;c\n"));
+}
+
+// The real dialog, answered from inside its modal loop: Russian labels, the suggested name, and
+// the file type's suffix added to a name typed without one.
+TEST(FileChooser, RealDialogSuggestsTheNameAndAddsTheSuffix)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString suggested, accept, typed;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        suggested = dialog->selectedFiles().value(0);
+        accept = dialog->labelText(QFileDialog::Accept);
+        dialog->selectFile(QStringLiteral("levels"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    const QString chosen = ChooseSaveFile({nullptr, QStringLiteral("Сохранить таблицу"),
+                                           folder.filePath(QStringLiteral("first.csv")),
+                                           QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+    EXPECT_EQ(suggested, folder.filePath(QStringLiteral("first.csv")));
+    EXPECT_EQ(accept, QStringLiteral("Сохранить"));
+    EXPECT_EQ(chosen, folder.filePath(QStringLiteral("levels.csv")));
+    // The next suggestion is in the folder chosen.
+    EXPECT_EQ(QFileInfo(SuggestedSavePath(QStringLiteral("png"))).absolutePath(), QFileInfo(chosen).absolutePath());
+    EXPECT_TRUE(SuggestedSavePath(QStringLiteral("png")).endsWith(QStringLiteral(".png")));
 }
 
 TEST(FloatingPoint, DomainFailuresRaiseThePlatformExceptions)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Debian packages for the Windows cross-build and for running its tests under Wine.
 set -euo pipefail
-packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine ninja-build zip dpkg-dev xz-utils
+packages=(g++-mingw-w64-x86-64 mingw-w64-tools wine64 wine ninja-build zip unzip xvfb xauth dpkg-dev xz-utils
           qt6-base-dev qt6-base-dev-tools googletest fonts-liberation2 fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
