@@ -1,10 +1,6 @@
 #include "search/worker.h"
 
-#if __has_include("platform/core/precision.h")
 #include "platform/core/precision.h"
-#else
-inline void EnsureExtendedPrecision() {} // until the platform core brings it
-#endif
 
 Worker::Worker() : thread([this] { Loop(); }) {}
 

@@ -1,19 +1,25 @@
 // The automatic search computed ahead on two threads, several runs at once, against the search
 // made one run at a time: every report in the same order with the same bits, the same failure
-// after the same reports; and the runs made together against single runs.
+// after the same reports; the runs made together against single runs; the helper thread.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/precision.h"
 #include "search/autosearchpath.h"
 #include "search/batchrun.h"
 #include "search/defaults.h"
 #include "search/searchradii.h"
 #include "search/searchrun.h"
+#include "search/worker.h"
 
 namespace {
 bool SameBits(Extended a, Extended b)
@@ -236,4 +242,41 @@ TEST(RunTrials, EachTrialAsItsOwnRunWouldEnd)
             }
         }
     }
+}
+
+// The helper thread computes with the full mantissa even when the thread that starts it had a
+// narrowed precision control (a new thread inherits it, as some runtimes also start threads
+// narrowed), and every part is done once, by one of the two threads.
+TEST(Worker, HelperComputesWithTheFullMantissaAndEveryPartRunsOnce)
+{
+    const auto setPrecision = [](unsigned short bits) {
+        unsigned short control = 0;
+        asm volatile("fnstcw %0" : "=m"(control));
+        control = static_cast<unsigned short>((control & ~0x0300) | bits);
+        asm volatile("fldcw %0" : : "m"(control));
+    };
+    setPrecision(0x0200); // 53-bit mantissa
+    std::optional<Worker> worker;
+    worker.emplace();
+    setPrecision(0x0300);
+
+    // Part 0 is the owner's (it takes parts from the front) and waits until part 1 has run, so
+    // that part 1 runs on the helper.
+    std::atomic<bool> helperDone{false};
+    bool helperExtended = false;
+    std::vector<int> runs(40, 0);
+    worker->Share(runs.size(), [&](std::size_t part) {
+        ++runs[part];
+        if (part == 0) {
+            for (int wait = 0; wait < 10000 && !helperDone; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        } else if (part == 1) {
+            helperExtended = ExtendedPrecisionActive();
+            helperDone = true;
+        }
+    });
+    EXPECT_TRUE(helperDone);
+    EXPECT_TRUE(helperExtended);
+    EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), int(runs.size()));
+    worker.reset();
 }
