@@ -142,7 +142,8 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
     Runner runner(path, model, input.SpaceStep);
     std::optional<SpeculativeTrials> ahead;
     if (path == SearchPath::Speculative)
-        ahead.emplace(model, input.SpaceStep, E2, runner.Table());
+        ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
+                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether);
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level

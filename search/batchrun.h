@@ -27,13 +27,15 @@ struct Trial {
     std::exception_ptr Failure; // what the run raised: its start, its end radius, a step
 };
 
-// Runs advanced together: the x87 unit's eight registers hold the running values of two runs
-// with what their steps need; a third spills them to memory at every step and is slower than
-// one (bench/autosearch_bench measures 1 to 4).
-inline constexpr int kRunsTogether = 2;
+// Runs advanced together, as measured by bench/autosearch_bench (1 to 4). Over the table the
+// x87 unit's eight registers hold the running values of two runs with what their steps need; a
+// third spills them to memory at every step and is slower than one. Runs that call the
+// exponential keep nothing in registers across the call, and three overlap best.
+inline constexpr int kTableRunsTogether = 2;
+inline constexpr int kPlainRunsTogether = 3;
 
 // Runs the trials, `together` (1 to 4) at a time. `table`, when given, is read and never grown:
 // its values serve the runs from its start radius, and a run that goes past its end computes the
 // rest itself. E2 is the search's upper energy, which scan end radii depend on.
 void RunTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, const PotentialCache *table,
-               std::span<Trial> trials, int together = kRunsTogether);
+               std::span<Trial> trials, int together);

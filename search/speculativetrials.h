@@ -22,7 +22,7 @@ class SpeculativeTrials {
 public:
     // `table` (may be null) is the search's potential table; it is grown here between rounds.
     SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, PotentialCache *table,
-                      int together = kRunsTogether);
+                      int together);
 
     // The tail of the scan run at E, whose next energy would be E + step.
     Extended ScanTail(Extended E, Extended step);
