@@ -8,9 +8,13 @@
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "app/accesskeys.h"
 #include "app/formstatist.h"
+#include "app/magnifieddrawing.h"
+#include "app/magnifiedpictures.h"
 #include "app/parameters.h"
 #include "app/searchlisting.h"
 #include "controls/dragimage.h"
@@ -55,6 +59,7 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     white.setColor(QPalette::Window, Qt::white);
     graph->setPalette(white);
     ui->clientLayout->addWidget(graph, 1);
+    pictures = std::make_unique<MagnifiedPictures>(*graph, plot);
     QWidget::setTabOrder(graph, ui->PageControl1);
     graph->setFocus(); // first in the tab order
 
@@ -71,6 +76,13 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
         ui->Help1->setIcon(book);
     // F1 as everywhere else; the menu names the first key.
     ui->Help1->setShortcuts({ui->Help1->shortcut(), QKeySequence(Qt::Key_F1)});
+    // The plus without Shift, and the keys of the number pad, magnify as well.
+    ui->ZoomIn1->setShortcuts({ui->ZoomIn1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                               QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)});
+    ui->ZoomOut1->setShortcuts(
+        {ui->ZoomOut1->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)});
+    ui->ZoomReset1->setShortcuts(
+        {ui->ZoomReset1->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)});
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
@@ -122,6 +134,9 @@ void TformMain::ConnectHandlers()
     connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
     connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
+    connect(ui->ZoomIn1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() + 1); }));
+    connect(ui->ZoomOut1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() - 1); }));
+    connect(ui->ZoomReset1, &QAction::triggered, this, Guarded([this] { Magnify(0); }));
     new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
     // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -176,6 +191,20 @@ bool TformMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == graph && event->type() == QEvent::Resize)
         ScheduleFormResize();
+    // Ctrl with the wheel over the picture magnifies it, a notch a step.
+    if (watched == graph && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            wheelAngle += wheel->angleDelta().y();
+            for (; wheelAngle >= QWheelEvent::DefaultDeltasPerStep; wheelAngle -= QWheelEvent::DefaultDeltasPerStep)
+                if (ui->ZoomIn1->isEnabled())
+                    ui->ZoomIn1->trigger();
+            for (; wheelAngle <= -QWheelEvent::DefaultDeltasPerStep; wheelAngle += QWheelEvent::DefaultDeltasPerStep)
+                if (ui->ZoomOut1->isEnabled())
+                    ui->ZoomOut1->trigger();
+            return true;
+        }
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -204,15 +233,20 @@ void TformMain::RunPendingResize()
     }
 }
 
-void TformMain::ResizeBitmapToView()
-{
-    graph->Bitmap().SetHeight(graph->ClientHeight());
-    graph->Bitmap().SetWidth(graph->ClientWidth());
-}
+void TformMain::ResizeBitmapToView() { pictures->Resize(); }
 
 void TformMain::DrawDiagram()
 {
-    ::DrawDiagram(model, plot, graph->Bitmap(), graph->ClientWidth(), graph->ClientHeight());
+    const int width = pictures->BaseWidth(), height = pictures->BaseHeight();
+    ::DrawDiagram(model, plot, pictures->Picture(0), width, height);
+    for (int index = 1; index < MagnifiedPictures::Count; ++index) {
+        const int factor = pictures->Factor(index);
+        try {
+            ::DrawDiagram(model, pictures->Geometry(index), pictures->Picture(index), width * factor, height * factor);
+        } catch (...) {
+            // The plain picture is drawn: what it showed it shows; a magnified one stays as far as it got.
+        }
+    }
 }
 
 void TformMain::FormResize()
@@ -236,6 +270,7 @@ void TformMain::Button1Click()
     ui->Square1->setEnabled(true);
     ui->Button2->setEnabled(true);
     ui->PageControl1->setEnabled(true);
+    EnableMagnification();
 }
 
 void TformMain::RerunManualCheck()
@@ -249,7 +284,7 @@ void TformMain::CheckEnergy()
     // The fields are read in this order: the first that holds no number is the one reported.
     const Extended E = StrToFloat(ui->edE->text());
     const TypedStep step = ReadStep(ui->edStepManual->text());
-    ManualCheckDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
+    MagnifiedCheckDrawing drawing(*pictures, model.M, ui->Square1->isChecked());
     const ManualCheckResult result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
     if (!result.Message.empty())
         ShowMessage(MessageKind::Information, QString::fromStdString(result.Message));
@@ -308,9 +343,9 @@ void TformMain::Button3Click()
 
 void TformMain::AutoSearch()
 {
-    SearchDrawing drawing(graph->Bitmap(), plot, model.M, ui->Square1->isChecked());
-    SearchListing listing(
-        *formStatist, drawing, [this](const QString &caption) { setWindowTitle(caption); },
+    MagnifiedListing listing(
+        *formStatist, *pictures, model.M, ui->Square1->isChecked(),
+        [this](const QString &caption) { setWindowTitle(caption); },
         [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); });
     listing.Clear();
     // The fields are read in this order: the first that holds no number is the one reported.
@@ -339,4 +374,19 @@ void TformMain::SavePicture1Click()
     buffer.open(QIODevice::WriteOnly);
     graph->Bitmap().Image().save(&buffer, "PNG");
     SaveWholeFile(path, png);
+}
+
+void TformMain::Magnify(int index)
+{
+    pictures->Show(std::clamp(index, 0, MagnifiedPictures::Count - 1));
+    EnableMagnification();
+}
+
+// Before the first Accept there is no picture to magnify; then each item as far as it leads.
+void TformMain::EnableMagnification()
+{
+    const bool drawn = ui->Square1->isEnabled();
+    ui->ZoomIn1->setEnabled(drawn && pictures->Shown() < MagnifiedPictures::Count - 1);
+    ui->ZoomOut1->setEnabled(drawn && pictures->Shown() > 0);
+    ui->ZoomReset1->setEnabled(drawn && pictures->Shown() > 0);
 }

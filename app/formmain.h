@@ -10,6 +10,7 @@
 #include "physics/morsemodel.h"
 #include "search/manualcheck.h"
 
+class MagnifiedPictures;
 class QLabel;
 class TDragImage;
 class TformStatist;
@@ -51,6 +52,9 @@ public:
     bool PageControl1Changing();
     void Button3Click();
     void SavePicture1Click();
+    // Shows the picture at MagnifiedPictures::Factors[index]: the view's size, twice or four times it.
+    void Magnify(int index);
+    MagnifiedPictures &Pictures() { return *pictures; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +73,7 @@ private:
     // The manual check again after Accept and resizing, when the manual page shows a non-zero E.
     void RerunManualCheck();
     void AutoSearch();
+    void EnableMagnification();
 
     std::unique_ptr<Ui::TformMain> ui;
     TDragImage *graph = nullptr;
@@ -77,9 +82,11 @@ private:
     bool noquest = false;
     bool resizePending = false; // a redraw after a resize is on its way
     bool resizing = false;      // a redraw after a resize is running
+    int wheelAngle = 0;         // wheel turned with Ctrl and not yet taken as a step
 
     // The state that lives for the whole run.
     MorseModel model;
     PlotGeometry plot;
     LevelProgression progression;
+    std::unique_ptr<MagnifiedPictures> pictures; // the view's picture at each magnification
 };

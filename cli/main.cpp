@@ -38,7 +38,7 @@ struct Picture {
 };
 
 // Collects the levels the search reports and draws their traces.
-class LevelCollector : public AutoSearchSink {
+class LevelCollector final : public AutoSearchSink {
 public:
     LevelCollector(Picture &picture, const LevelsOptions &options)
         : drawing(picture.bitmap, picture.geometry, options.M, options.Square)

@@ -279,6 +279,12 @@ void TDragImage::ScrollTo(int bar, long long pos, TScrollRange &range)
     UpdateScrollBar(bar, SIF_POS, range.Min, range.Max, range.Pos);
 }
 
+void TDragImage::ScrollPosition(int hpos, int vpos)
+{
+    ScrollTo(SB_HORZ, hpos, FHorzRange);
+    ScrollTo(SB_VERT, vpos, FVertRange);
+}
+
 // Moves the pixels on screen and paints the uncovered strip before returning.
 void TDragImage::ScrollClient(int dx, int dy)
 {

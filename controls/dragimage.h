@@ -97,6 +97,9 @@ public:
     std::function<void(Qt::KeyboardModifiers shift, int x, int y)> OnMouseMove;
     std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)> OnMouseUp;
 
+    // Moves the view to the given positions as the keys do: clamped, and the focus stays where it is.
+    void ScrollPosition(int hpos, int vpos);
+
     // Scroll messages of the horizontal and the vertical bar. Code and position are read as
     // signed 16-bit values, as they travel in the message.
     void WMHScroll(int code, int pos) { ScrollMessage(SB_HORZ, code, pos); }

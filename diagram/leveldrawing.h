@@ -8,7 +8,7 @@
 #include "search/manualcheck.h"
 
 // The manual check's picture: the energy line ends at the run's end radius; psi is drawn.
-class ManualCheckDrawing : public ManualCheckSink {
+class ManualCheckDrawing final : public ManualCheckSink {
 public:
     ManualCheckDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
         : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
@@ -19,7 +19,8 @@ public:
         DrawEnergyLine(bitmap, geometry, E, runEnd);
         trace.emplace(bitmap, geometry, mass, square, E);
     }
-    void TracePoint(Extended r, Extended psi) override { trace->Point(r, psi); }
+    // Called directly on every step of the check (CheckEnergy takes this sink as its own type).
+    [[gnu::always_inline]] void TracePoint(Extended r, Extended psi) override { trace->Point(r, psi); }
 
 private:
     TBitmap &bitmap;

@@ -34,8 +34,9 @@ public:
     {
     }
 
-    // `value` is psi (the manual check) or psi normalised (the search), at radius r.
-    void Point(Extended r, Extended value)
+    // `value` is psi (the manual check) or psi normalised (the search), at radius r. Called on
+    // every step of a run: kept inline in the run's loop.
+    [[gnu::always_inline]] void Point(Extended r, Extended value)
     {
         const int x = geometry.X(r);
         if (!perUnit) [[unlikely]]

@@ -6,7 +6,8 @@
 #   scripts/package-windows.sh            build, test, compare, zip
 #   scripts/package-windows.sh --test     build, test, compare (what CI runs)
 # Qt and GoogleTest for Windows are built once into the cache ($MORSEVIB_WIN_CACHE, default
-# ~/.cache/morsevib-windows); the first Qt build takes about 70 to 120 minutes on two cores.
+# ~/.cache/morsevib-windows); the first Qt build takes about 70 to 120 minutes on two cores (one
+# run at a time builds it, others wait; an interrupted build resumes).
 # The build folder is build-windows/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -61,7 +62,8 @@ rm -rf "$build/stage"
 mkdir -p "$stage/platforms" "$stage/styles" "$stage/fonts" "$stage/licenses"
 cp "$build/app/morsevib.exe" "$build/cli/morsevib-levels.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+# The native look; without it Qt falls back to its own Fusion style.
+[ -f "$qt/plugins/styles/qwindowsvistastyle.dll" ] && cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
 cp -r "$build/app/morsevib-help" "$stage/"
 rm -f "$stage/morsevib-help/.copied"
 cp "$fonts"/*.ttf "$stage/fonts/"
@@ -71,7 +73,8 @@ for dll in libstdc++-6.dll libwinpthread-1.dll; do
   dll_dirs+=("$(dirname "$(readlink -f "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")")
 done
 declare -A copied=()
-queue=("$stage"/*.exe "$stage"/platforms/*.dll "$stage"/styles/*.dll)
+queue=("$stage"/*.exe "$stage"/platforms/*.dll)
+[ -f "$stage/styles/qwindowsvistastyle.dll" ] && queue+=("$stage/styles/qwindowsvistastyle.dll")
 while [ ${#queue[@]} -gt 0 ]; do
   binary=${queue[0]}; queue=("${queue[@]:1}")
   for dll in $(x86_64-w64-mingw32-objdump -p "$binary" | sed -n 's/^\s*DLL Name: //p'); do

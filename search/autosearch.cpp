@@ -85,7 +85,7 @@ private:
     std::optional<PotentialCache> cache;
 };
 
-// Steps 11 to 16 for a level accepted at E with the current EnergyStep: the level's report, then
+// A level accepted at E with the current EnergyStep: the level's report, then
 // its run at the level's energy up to the end radius REnd of the scan run at E, made twice: first
 // for the sum of |psi|, then reported point by point divided by that sum.
 void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, int index, bool numberedFromE1,

@@ -1,38 +1,6 @@
 #include "search/manualcheck.h"
 
-#include <cmath>
-
-#include "physics/stepguard.h"
 #include "platform/core/rounding.h"
-
-namespace {
-// A tail this small means the wave function dies away: E is a level.
-constexpr Extended kLevelTail = 0.05L;
-} // namespace
-
-ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
-                              ManualCheckSink &sink)
-{
-    const Extended E = input.E;
-    const Extended h = input.Step.Value;
-
-    // Everything that can fail for this energy is computed before the first report.
-    const Extended rStart = StartRadius(model, E);
-    const Extended rEnd = ManualEndRadius(model, E);
-    const ShootState start = StartRun(model, rStart, E);
-    // A step that cannot carry the radius from the start to the end radius would never end the run.
-    RequireAdvancingStep(input.Step, rStart, rEnd);
-    RequireBoundedLoop(input.Step, rStart, rEnd, kMaxRadialSteps);
-
-    sink.EnergyLine(E, rEnd);
-    ManualCheckResult result;
-    result.End = RunManual(model, start, E, h, rEnd, [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });
-    result.Tail = result.End.Psi;
-    result.IsLevel = std::fabs(result.Tail) < kLevelTail;
-    if (result.IsLevel)
-        result.Message = AdvanceProgression(progression, E);
-    return result;
-}
 
 std::string AdvanceProgression(LevelProgression &progression, Extended E)
 {

@@ -1,5 +1,7 @@
 #pragma once
 // The manual check of one trial energy and the progression over the first three levels found.
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -39,14 +41,39 @@ struct ManualCheckResult {
     std::string Message;  // the progression's message to show (UTF-8), or empty
 };
 
-// One manual check: judges the tail of the run at E and advances the progression. Failures of
-// the start values and refusals of the step raise before the first report; a failure the sink
-// raises ends the check there.
-ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
-                              ManualCheckSink &sink);
-
 // The progression for a level found at E; returns the message to show, or empty.
 std::string AdvanceProgression(LevelProgression &progression, Extended E);
+
+// One manual check: judges the tail of the run at E and advances the progression. Failures of
+// the start values and refusals of the step raise before the first report; a failure the sink
+// raises ends the check there. The sink is taken as its own type, so that a final one is called
+// directly on every step.
+template <std::derived_from<ManualCheckSink> Sink>
+ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
+                              Sink &sink)
+{
+    // A tail this small means the wave function dies away: E is a level.
+    constexpr Extended kLevelTail = 0.05L;
+    const Extended E = input.E;
+
+    // Everything that can fail for this energy is computed before the first report.
+    const Extended rStart = StartRadius(model, E);
+    const Extended rEnd = ManualEndRadius(model, E);
+    const ShootState start = StartRun(model, rStart, E);
+    // A step that cannot carry the radius from the start to the end radius would never end the run.
+    RequireAdvancingStep(input.Step, rStart, rEnd);
+    RequireBoundedLoop(input.Step, rStart, rEnd, kMaxRadialSteps);
+
+    sink.EnergyLine(E, rEnd);
+    ManualCheckResult result;
+    result.End = RunManual(model, start, E, input.Step.Value, rEnd,
+                           [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });
+    result.Tail = result.End.Psi;
+    result.IsLevel = std::fabs(result.Tail) < kLevelTail;
+    if (result.IsLevel)
+        result.Message = AdvanceProgression(progression, E);
+    return result;
+}
 
 // The page gate: true when the page may change; when false the window shows
 // kNeedThreeLevelsMessage as an error. `noquest` is whether the first command-line parameter

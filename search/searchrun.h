@@ -43,14 +43,13 @@ ShootState RunCached(const MorseModel &model, PotentialCache &cache, const Shoot
     Extended r = start.R;
     Extended psi = start.Psi;
     Extended dpsi = start.DPsi;
-    std::size_t k = 0;
-    // The potential of the last step taken, as a plain run leaves it.
-    const auto lastV = [&] { return k > 0 ? values[k - 1] : start.V; };
+    std::size_t k = 0; // steps taken; the potential of the last one is values[k - 1]
     while (r < REnd && WithinBound(bound, psi)) {
         if (k == known) [[unlikely]] {
             if (!cache.Grow(model, r)) {
                 // The table is full: the rest of the run computes its potential itself.
-                return RunPlain(model, ShootState{r, lastV(), psi, dpsi}, E, h, REnd, bound, work);
+                return RunPlain(model, ShootState{r, k > 0 ? values[k - 1] : start.V, psi, dpsi}, E, h, REnd, bound,
+                                work);
             }
             values = cache.Values();
             known = cache.Size();
@@ -66,5 +65,5 @@ ShootState RunCached(const MorseModel &model, PotentialCache &cache, const Shoot
         r = r + h;
         ++k;
     }
-    return ShootState{r, lastV(), psi, dpsi};
+    return ShootState{r, k > 0 ? values[k - 1] : start.V, psi, dpsi};
 }

@@ -1,0 +1,41 @@
+#pragma once
+// What the manual check and the automatic search report, drawn into the picture at every
+// magnification. The plain picture is drawn first and its failures are the window's, as they
+// always were; a magnified picture that fails stops there quietly and the run goes on.
+#include <array>
+#include <optional>
+
+#include "app/magnifiedpictures.h"
+#include "app/searchlisting.h"
+#include "diagram/leveldrawing.h"
+
+class MagnifiedCheckDrawing : public ManualCheckSink {
+public:
+    MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square);
+    void EnergyLine(Extended E, Extended runEnd) override;
+    void TracePoint(Extended r, Extended psi) override;
+
+private:
+    std::array<std::optional<ManualCheckDrawing>, MagnifiedPictures::Count> drawings;
+};
+
+// The search's listing in the statistics grid, caption and gauge, with the levels' lines and
+// traces in every picture.
+class MagnifiedListing : public AutoSearchSink {
+public:
+    MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
+                     std::function<void(const QString &)> showCaption, std::function<void(int)> showGauge);
+
+    void Clear() { listing.Clear(); }
+    void Finish() { listing.Finish(); }
+
+    void Progress(Extended percent) override { listing.Progress(percent); }
+    void Gauge(int percent) override { listing.Gauge(percent); }
+    void Level(const FoundLevel &level) override { listing.Level(level); }
+    void TraceStart(Extended energy, Extended runEnd) override;
+    void TracePoint(Extended r, Extended y) override;
+
+private:
+    std::array<std::optional<SearchDrawing>, MagnifiedPictures::Count> drawings;
+    SearchListing listing; // draws the plain picture
+};
