@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QWheelEvent>
@@ -17,6 +18,7 @@
 #include "app/magnifiedpictures.h"
 #include "app/parameters.h"
 #include "app/searchlisting.h"
+#include "app/searchstopper.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
@@ -34,6 +36,7 @@
 
 namespace {
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
+const QString kSearchStopped = QStringLiteral("Поиск остановлен.");
 
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
@@ -221,8 +224,8 @@ void TformMain::ScheduleFormResize()
 
 void TformMain::RunPendingResize()
 {
-    if (resizing)
-        return; // the running redraw schedules the next one when it ends
+    if (resizing || runningSearch)
+        return; // the running redraw or search schedules the next one when it ends
     resizePending = false;
     resizing = true;
     Guarded([this] { FormResize(); })();
@@ -337,6 +340,10 @@ void TformMain::Stat1Click(bool checked)
 
 void TformMain::Button3Click()
 {
+    if (runningSearch) { // the button reads «Стоп» while the search runs
+        runningSearch->RequestStop();
+        return;
+    }
     DrawDiagram();
     AutoSearch();
 }
@@ -354,12 +361,25 @@ void TformMain::AutoSearch()
     input.E2 = StrToFloat(ui->edE2->text());
     input.Step = ReadStep(ui->edStepAuto->text());
     input.SpaceStep = ReadStep(ui->edStepAuto2->text());
+    // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
+    SearchStopper stopper(ui->Button3);
+    runningSearch = &stopper;
+    const auto searchOver = qScopeGuard([this] {
+        runningSearch = nullptr;
+        if (resizePending) { // held back while the search ran
+            resizePending = false;
+            ScheduleFormResize();
+        }
+    });
+    listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
-    ::AutoSearch(model, input, listing);
+    const SearchEnd end = ::AutoSearch(model, input, listing);
     listing.Finish();
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
+    if (end == SearchEnd::Stopped)
+        statusPanels[0]->setText(kSearchStopped);
 }
 
 // The picture as the view shows it: the diagram with the lines and traces drawn on it.

@@ -12,6 +12,7 @@
 
 class MagnifiedPictures;
 class QLabel;
+class SearchStopper;
 class TDragImage;
 class TformStatist;
 namespace Ui {
@@ -83,6 +84,7 @@ private:
     bool resizePending = false; // a redraw after a resize is on its way
     bool resizing = false;      // a redraw after a resize is running
     int wheelAngle = 0;         // wheel turned with Ctrl and not yet taken as a step
+    SearchStopper *runningSearch = nullptr; // while the automatic search runs
 
     // The state that lives for the whole run.
     MorseModel model;

@@ -34,6 +34,8 @@ public:
     void Level(const FoundLevel &level) override { listing.Level(level); }
     void TraceStart(Extended energy, Extended runEnd) override;
     void TracePoint(Extended r, Extended y) override;
+    void SetStopRequest(std::function<bool()> ask) { listing.SetStopRequest(std::move(ask)); }
+    bool StopRequested() override { return listing.StopRequested(); }
 
 private:
     std::array<std::optional<SearchDrawing>, MagnifiedPictures::Count> drawings;

@@ -1,5 +1,6 @@
 #include "app/parameters.h"
 
+#include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
 
 void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &bText, const QString &dText,
@@ -11,4 +12,4 @@ void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &b
     model.SetMass(StrToFloat(mText));
 }
 
-TypedStep ReadStep(const QString &text) { return TypedStep{StrToFloat(text), text.toStdString()}; }
+TypedStep ReadStep(const QString &text) { return TypedStep{StrToFloat(text), ShownTextUtf8(text)}; }

@@ -24,9 +24,14 @@ public:
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
     void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
 
+    // Whom the search asks at every trial energy whether to stop; nobody by default.
+    void SetStopRequest(std::function<bool()> ask) { stopRequest = std::move(ask); }
+    bool StopRequested() override { return stopRequest && stopRequest(); }
+
 private:
     LevelTable &table;
     SearchDrawing &drawing;
     std::function<void(const QString &)> showCaption;
     std::function<void(int)> showGauge;
+    std::function<bool()> stopRequest;
 };

@@ -1,8 +1,10 @@
 // morsevib-levels: the automatic search, or one manual check, of the lab program without its
 // window. Prints the levels as CSV beside the exact Morse spectrum, and can write the diagram
 // that the main window would show.
+#include <QBuffer>
 #include <QImage>
 #include <QStringList>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <optional>
@@ -19,6 +21,7 @@
 #include "platform/core/precision.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+#include "platform/gui/savefile.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
 
@@ -92,12 +95,21 @@ void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
 }
 
+// The PNG is encoded in memory and written whole or not at all: a full disk or a file size
+// limit is reported naming the file, and leaves no partial file.
 bool WritePicture(const TBitmap &bitmap, const QString &file)
 {
-    if (bitmap.Image().save(file, "PNG"))
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    bitmap.Image().save(&buffer, "PNG");
+    try {
+        SaveWholeFile(file, png);
         return true;
-    PrintLine(stderr, "Не удалось записать файл '" + file + "'.");
-    return false;
+    } catch (const Exception &e) {
+        PrintLine(stderr, WithFullStop(ErrorText(e)));
+        return false;
+    }
 }
 
 int Run(const LevelsOptions &options)
@@ -126,13 +138,17 @@ int Run(const LevelsOptions &options)
         throw;
     }
     std::fflush(stdout);
-    return options.Png && !WritePicture(picture.bitmap, *options.Png) ? 1 : 0;
+    return options.Png && !WritePicture(picture.bitmap, *options.Png) ? kExitFailure : kExitSuccess;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     EnsureExtendedPrecision();
+#ifdef SIGXFSZ
+    // Past a file size limit a write is to fail and be reported, not to end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
 #ifdef _WIN32
     // The CSV and the messages are the same bytes on every system: no "\r\n" from text mode.
     _setmode(_fileno(stdout), _O_BINARY);
@@ -146,20 +162,19 @@ int main(int argc, char **argv)
     QString error;
     const std::optional<LevelsOptions> options = ParseLevelsOptions(arguments, error);
     if (!options) {
-        PrintLine(stderr, "morsevib-levels: " + error);
-        std::fputs(LevelsUsage().toUtf8().constData(), stderr);
-        return 2;
+        PrintLine(stderr, "morsevib-levels: " + error + " (--help shows the usage)");
+        return kExitUsage;
     }
     if (options->Help) {
         std::fputs(LevelsUsage().toUtf8().constData(), stdout);
-        return 0;
+        return kExitSuccess;
     }
     try {
         return Run(*options);
     } catch (const std::exception &e) {
         // What the error box would say.
         std::fflush(stdout);
-        PrintLine(stderr, WithFullStop(QString::fromUtf8(e.what())));
-        return 1;
+        PrintLine(stderr, WithFullStop(ErrorText(e)));
+        return kExitFailure;
     }
 }

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
 
 namespace {
@@ -41,7 +42,10 @@ QString LevelsUsage()
         "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
-        "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n")
+        "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
+        "Exit status: 0 done; 1 the search, the check or writing the picture failed (the message on\n"
+        "stderr, no partial picture left; a search or check that would take more than about half a\n"
+        "minute is refused at once); 2 the command line was not understood.\n")
         .arg(kDesignClientWidth)
         .arg(kDesignClientHeight);
 }
@@ -78,7 +82,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         const bool known = numbers.count(name) || name == "--step" || name == "--h" || name == "--check" ||
                            name == "--png" || name == "--size";
         if (!known) {
-            error = "unknown option '" + name + "'";
+            error = "unknown option '" + ShownText(name) + "'";
             return std::nullopt;
         }
         if (!value) {
@@ -97,21 +101,21 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         } else if (name == "--size") {
             if (!ParseSize(*value, options.Width, options.Height)) {
                 error = "--size wants WxH with whole numbers from 1 to " + QString::number(kLargestSide) + ", not '" +
-                        *value + "'";
+                        ShownText(*value) + "'";
                 return std::nullopt;
             }
         } else {
             const std::optional<Extended> number = Number(*value);
             if (!number) {
-                error = name + " wants a number, not '" + *value + "'";
+                error = name + " wants a number, not '" + ShownText(*value) + "'";
                 return std::nullopt;
             }
             if (name == "--check")
                 options.Check = *number;
             else if (name == "--step")
-                options.Step = TypedStep{*number, value->toStdString()};
+                options.Step = TypedStep{*number, ShownTextUtf8(*value)};
             else if (name == "--h")
-                spaceStep = TypedStep{*number, value->toStdString()};
+                spaceStep = TypedStep{*number, ShownTextUtf8(*value)};
             else
                 *numbers.at(name) = *number;
             searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";

@@ -27,6 +27,13 @@ struct LevelsOptions {
     bool Help = false;
 };
 
+// Exit codes: the search or check ran and the picture, if asked for, was written; the search,
+// the check or the writing failed (the error box's message on stderr, the levels found until
+// then on stdout, no partial picture file); the command line was not understood.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
 // Parses the arguments after the program name. On a bad option or number returns nothing and
 // sets `error` to a one-line reason. Numbers are read as the program reads its fields.
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error);

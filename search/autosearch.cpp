@@ -13,6 +13,7 @@
 #include "search/searchradii.h"
 #include "search/searchrun.h"
 #include "search/speculativetrials.h"
+#include "search/workbound.h"
 
 namespace {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
@@ -122,12 +123,13 @@ int SignOf(Extended x)
     return 0; // zero, or a value unordered with 0
 }
 
-void AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
+SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    AutoSearchOn(SearchPath::Speculative, model, input, sink);
+    return AutoSearchOn(SearchPath::Speculative, model, input, sink);
 }
 
-void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
+SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                       AutoSearchSink &sink)
 {
     const Extended E1 = input.E1;
     const Extended E2 = input.E2;
@@ -138,6 +140,7 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
     RequireAdvancingStep(input.Step, E1, E2);
     RequireAdvancingStep(input.SpaceStep, kNearestStart, FarthestRadius(model, E2));
     RequireBoundedLoop(input.Step, E1, E2, kMaxEnergySteps);
+    RequireFeasibleSearch(model, E1, E2, input.Step, input.SpaceStep);
 
     Runner runner(path, model, input.SpaceStep);
     std::optional<SpeculativeTrials> ahead;
@@ -155,6 +158,8 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
         sink.Progress(percent);
         sink.Gauge(GaugeValue(percent));
+        if (sink.StopRequested())
+            return SearchEnd::Stopped;
 
         // The start radius fails first, then the end radius, then the start slope.
         const Extended rStart = StartRadius(model, E);
@@ -192,4 +197,5 @@ void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInpu
         PrevSign = SignOf(tail);
         E = E + EnergyStep;
     }
+    return SearchEnd::Finished;
 }

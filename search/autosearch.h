@@ -35,10 +35,17 @@ public:
     // normalised by the sum of |psi| over the run and times 2500, at the radius where each step began.
     virtual void TraceStart(Extended energy, Extended runEnd) = 0;
     virtual void TracePoint(Extended r, Extended y) = 0;
+    // Asked at every iteration after the gauge: whether the user wants the search to end here.
+    virtual bool StopRequested() { return false; }
 };
+
+// How a search that raised nothing ended: past E2, or at the user's request, with the levels
+// reported until then.
+enum class SearchEnd { Finished, Stopped };
 
 // SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
 int SignOf(Extended x);
 
-// The whole search. Steps that could never end it are refused before the first report.
-void AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);
+// The whole search. Steps that could never end it, or that would make it run for longer than
+// about half a minute, are refused before the first report.
+SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);

@@ -8,4 +8,5 @@
 
 enum class SearchPath { Plain, Cached, Speculative };
 
-void AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);
+SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                       AutoSearchSink &sink);

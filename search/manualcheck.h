@@ -7,6 +7,7 @@
 
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
+#include "search/workbound.h"
 
 // The progression's messages (information boxes) and the gate's refusal (an error box), UTF-8.
 inline constexpr char kFirstLevelMessage[] = "Первый уровень энергии найден!";
@@ -63,6 +64,7 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
     // A step that cannot carry the radius from the start to the end radius would never end the run.
     RequireAdvancingStep(input.Step, rStart, rEnd);
     RequireBoundedLoop(input.Step, rStart, rEnd, kMaxRadialSteps);
+    RequireFeasibleCheck(rStart, rEnd, input.Step);
 
     sink.EnergyLine(E, rEnd);
     ManualCheckResult result;

@@ -10,6 +10,7 @@
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -389,6 +390,56 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_FALSE(statist->isVisible());
     EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" %")));
     EXPECT_GT(statist->RowCount(), 4);
+}
+
+// A search with a fine radial step takes seconds: Esc, a click on the button (which reads «Стоп»
+// meanwhile) or closing the window stops it. What it found stays in the table, the status bar
+// says it was stopped, and input that came meanwhile changed nothing.
+TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
+{
+    enum class Stop { Esc, Button, Close };
+    for (const Stop stop : {Stop::Esc, Stop::Button, Stop::Close}) {
+        SCOPED_TRACE(int(stop));
+        Create(true);
+        Accept();
+        ui().PageControl1->setCurrentIndex(1);
+        ui().edStepAuto2->setText(QStringLiteral("0.00001"));
+        QString buttonDuringSearch;
+        int levelsWhenStopped = -1;
+        QTimer::singleShot(600, form.get(), [&] {
+            buttonDuringSearch = ui().Button3->text();
+            QTest::keyClicks(ui().edE1, QStringLiteral("12"));
+            ui().edE2->setFocus();
+            QTest::keyClick(ui().edE2, Qt::Key_Delete);
+            QTest::mouseClick(ui().Button1, Qt::LeftButton); // Accept would redraw under the search
+            QTest::mouseClick(ui().PageControl1->tabBar(), Qt::LeftButton, {},
+                              ui().PageControl1->tabBar()->tabRect(0).center());
+            levelsWhenStopped = statist->RowCount() - 2;
+            if (stop == Stop::Esc)
+                QTest::keyClick(ui().edStepAuto, Qt::Key_Escape);
+            else if (stop == Stop::Button)
+                QTest::mouseClick(ui().Button3, Qt::LeftButton);
+            else
+                form->close();
+        });
+        QTest::mouseClick(ui().Button3, Qt::LeftButton);
+
+        EXPECT_EQ(buttonDuringSearch, QStringLiteral("&Стоп"));
+        EXPECT_EQ(ui().Button3->text(), QStringLiteral("&Поиск"));
+        EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Поиск остановлен."));
+        EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
+        EXPECT_EQ(ui().edE1->text(), QStringLiteral("0"));
+        EXPECT_EQ(ui().edE2->text(), QStringLiteral("4.7471"));
+        EXPECT_EQ(form->windowTitle(), kTitle);
+        EXPECT_TRUE(statist->isVisible());
+        // The levels found before the stop stay, and the row prepared for the next is blank.
+        ASSERT_GE(levelsWhenStopped, 0);
+        EXPECT_GE(statist->RowCount() - 2, levelsWhenStopped);
+        EXPECT_LT(statist->RowCount() - 2, 17); // the whole search finds 17
+        EXPECT_EQ(statist->Cell(1, statist->RowCount() - 1), QStringLiteral(" "));
+    }
 }
 
 // Texts are read in the order of the fields: the first that holds no number is the one named.

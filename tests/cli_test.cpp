@@ -118,20 +118,6 @@ TEST(LevelsCli, ErrorsExitWithOne)
     EXPECT_TRUE(refused.err[0].endsWith(u'.'));
 }
 
-TEST(LevelsCli, BadOptionsExitWithTwo)
-{
-    const QStringList cases[] = {
-        {"--foo"},          {"--R0", "abc"},          {"--E1"},          {"--size", "10"},
-        {"--size", "0x10"}, {"--check", "0.3", "--E1", "1"}, {"--png"}, {"--h", "1,5"},
-    };
-    for (const QStringList &arguments : cases) {
-        const Outcome run = RunLevels(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments.join(' ').toStdString();
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_TRUE(run.err.join(u'\n').contains("usage:"));
-    }
-}
-
 // The picture is the one the program draws: the same search made here on a bitmap of that size.
 TEST(LevelsCli, PngIsTheDrawnDiagram)
 {

@@ -54,6 +54,8 @@ class Stop : public std::exception {};
 struct RecordingSink : AutoSearchSink {
     std::vector<Report> reports;
     std::size_t stopAfter = 0; // 0: never
+    int askStopAt = 0;         // the user's stop, asked at this iteration; 0: never
+    int asked = 0;
 
     void Add(Report report)
     {
@@ -66,6 +68,7 @@ struct RecordingSink : AutoSearchSink {
     void Level(const FoundLevel &level) override { Add({'L', level.Energy, 0, level.Index, level.Label}); }
     void TraceStart(Extended energy, Extended runEnd) override { Add({'S', energy, runEnd, 0, {}}); }
     void TracePoint(Extended r, Extended y) override { Add({'T', r, y, 0, {}}); }
+    bool StopRequested() override { return ++asked == askStopAt; }
 
     int Levels() const
     {
@@ -85,8 +88,7 @@ struct Ending {
 Ending Search(SearchPath path, const MorseModel &model, const AutoSearchInput &input, RecordingSink &sink)
 {
     try {
-        AutoSearchOn(path, model, input, sink);
-        return {};
+        return AutoSearchOn(path, model, input, sink) == SearchEnd::Stopped ? Ending{"stopped", ""} : Ending{};
     } catch (const Stop &) {
         return {"stop", ""};
     } catch (const EOverflow &e) {
@@ -126,6 +128,7 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
         AutoSearchInput input;
         const char *ends; // how the search ends: "" normally, or what it raises
         std::size_t stopAfter = 0;
+        int askStopAt = 0;
     } cases[] = {
         {"default", H2(), Input(0, 4.7471L), ""},
         {"M = 0.7, start radius moves with E", Model(0.7415L, 1.944L, 4.7471L, 0.7L), Input(0, 1.6L), ""},
@@ -143,11 +146,14 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
         {"empty interval", H2(), Input(1, 0.5L), ""},
         {"stopped by the sink within a refinement", H2(), Input(0, 1), "stop", 60},
         {"stopped by the sink within a trace", H2(), Input(0, 1), "stop", 5000},
+        {"the user's stop within a refinement", H2(), Input(0, 1), "stopped", 0, 60},
+        {"the user's stop after a level", H2(), Input(0, 1), "stopped", 0, 90},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSink sequential, speculative;
         sequential.stopAfter = speculative.stopAfter = c.stopAfter;
+        sequential.askStopAt = speculative.askStopAt = c.askStopAt;
         const Ending expected = Search(SearchPath::Cached, c.model, c.input, sequential);
         const Ending got = Search(SearchPath::Speculative, c.model, c.input, speculative);
         // The case shows what it is meant to show.

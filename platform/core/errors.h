@@ -3,11 +3,15 @@
 #include <string>
 
 // The failures the program reports to the user. The message is what the error box shows
-// (UTF-8); the default exception handler adds the closing full stop.
+// (UTF-8), kept whole: what() would end it at the first NUL character. The default exception
+// handler adds the closing full stop.
 class Exception : public std::runtime_error {
 public:
-    explicit Exception(const std::string &message) : std::runtime_error(message) {}
-    std::string Message() const { return what(); }
+    explicit Exception(const std::string &message) : std::runtime_error(message), message(message) {}
+    const std::string &Message() const { return message; }
+
+private:
+    std::string message;
 };
 
 // A text that is not a number.

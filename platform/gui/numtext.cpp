@@ -2,26 +2,55 @@
 
 #include <QLocale>
 #include <algorithm>
-#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/gui/errortext.h"
 
 namespace {
 std::optional<QChar> overriddenSeparator;
 // Significant decimal digits of an extended number.
 constexpr int kExtendedDigits = 18;
 
+// Significant digits kept from a number text. A value halfway between two extended numbers
+// has at most about 11,500 significant digits (the smallest subnormals), so the digits past
+// these can only tell which way to round, and a non-zero digit after the kept ones does that.
+constexpr std::size_t kKeptDigits = 12000;
+// Powers of ten of the first significant digit beyond which every value overflows or
+// underflows the extended range (1.19e4932 at the top, 3.6e-4951 at the bottom).
+constexpr std::int64_t kLargestPower = 4933;
+constexpr std::int64_t kSmallestPower = -4952;
+constexpr std::int64_t kExponentLimit = 1000000000;
+
 [[noreturn]] void ThrowNotANumber(const QString &text)
 {
-    throw EConvertError("'" + text.toStdString() + "' is not a valid floating point value");
+    throw EConvertError("'" + ShownTextUtf8(text) + "' is not a valid floating point value");
 }
 
 bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// 0.<digits> x 10^power, correctly rounded. strtold reads all 64 bits of the mantissa with
+// glibc and with MinGW (whose from_chars would read a double); it wants the C library's
+// decimal point. A value past the top is infinite; one past the bottom is 0 or subnormal.
+Extended ParseCanonical(const std::string &digits, std::int64_t power)
+{
+    const char *point = std::localeconv()->decimal_point;
+    const std::string canonical = "0" + std::string(point && *point ? point : ".") + digits + "e" +
+                                  std::to_string(power);
+    char *end = nullptr;
+    const Extended value = std::strtold(canonical.c_str(), &end);
+    if (end != canonical.c_str() + canonical.size() || !std::isfinite(value))
+        return std::numeric_limits<Extended>::infinity();
+    return value;
+}
 } // namespace
 
 QChar DecimalSeparator()
@@ -38,72 +67,80 @@ void ResetDecimalSeparator() { overriddenSeparator.reset(); }
 Extended StrToFloat(const QString &text)
 {
     const QChar separator = DecimalSeparator();
-    std::string plain; // the same number in the C syntax that from_chars reads
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && IsBlank(text[i]))
         ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            plain += '-';
-        ++i;
-    }
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    // The mantissa's significant digits (leading zeros count for nothing) and the power of ten
+    // of the first of them: value = 0.d1d2d3... x 10^pointShift x 10^exponent. Texts of any
+    // length read alike: digits past kKeptDigits only round, which a final 1 stands for.
+    std::string significant;
+    bool sticky = false;
+    std::int64_t pointShift = 0;
     int mantissaDigits = 0;
-    while (i < n && IsDigit(text[i])) {
-        plain += char(text[i].unicode());
-        ++i;
+    const auto takeDigit = [&](char16_t digit, bool beforeSeparator) {
         ++mantissaDigits;
-    }
-    if (i < n && text[i] == separator) {
-        plain += '.';
-        ++i;
-        while (i < n && IsDigit(text[i])) {
-            plain += char(text[i].unicode());
-            ++i;
-            ++mantissaDigits;
+        if (significant.empty() && digit == u'0') {
+            if (!beforeSeparator)
+                --pointShift; // a zero between the separator and the first significant digit
+            return;
         }
+        if (beforeSeparator)
+            ++pointShift;
+        if (significant.size() < kKeptDigits)
+            significant += char(digit);
+        else if (digit != u'0')
+            sticky = true;
+    };
+    while (i < n && IsDigit(text[i]))
+        takeDigit(text[i++].unicode(), true);
+    if (i < n && text[i] == separator) {
+        ++i;
+        while (i < n && IsDigit(text[i]))
+            takeDigit(text[i++].unicode(), false);
     }
     if (mantissaDigits == 0)
         ThrowNotANumber(text);
+
+    // The exponent of any length: beyond kExponentLimit it is no less out of range.
+    std::int64_t exponent = 0;
     if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-        plain += 'e';
         ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            plain += char(text[i].unicode());
-            ++i;
-        }
+        bool negativeExponent = false;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            negativeExponent = text[i++] == u'-';
         int exponentDigits = 0;
         while (i < n && IsDigit(text[i])) {
-            plain += char(text[i].unicode());
-            ++i;
+            exponent = std::min<std::int64_t>(exponent * 10 + (text[i++].unicode() - u'0'), kExponentLimit);
             ++exponentDigits;
         }
         if (exponentDigits == 0)
             ThrowNotANumber(text);
+        if (negativeExponent)
+            exponent = -exponent;
     }
     while (i < n && IsBlank(text[i]))
         ++i;
     if (i != n)
         ThrowNotANumber(text);
 
-    Extended value = 0;
-    const char *first = plain.data();
-    const char *last = first + plain.size();
-    if (*first == '-')
-        ++first; // from_chars reads the sign itself only for '-'; keep it uniform
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (end != last)
-        ThrowNotANumber(text);
-    if (error == std::errc::result_out_of_range) {
-        // A tiny magnitude reads as zero; one beyond the extended range is no number.
-        const std::size_t e = plain.find('e');
-        if (e == std::string::npos || plain[e + 1] != '-')
-            ThrowNotANumber(text);
-        value = 0;
-    } else if (error != std::errc()) {
-        ThrowNotANumber(text);
-    }
-    return plain.front() == '-' ? -value : value;
+    if (significant.empty())
+        return negative ? -0.0L : 0.0L;
+    const std::int64_t power = pointShift + exponent;
+    if (power > kLargestPower)
+        ThrowNotANumber(text); // beyond the extended range
+    if (power < kSmallestPower)
+        return negative ? -0.0L : 0.0L; // too small for the extended range: reads as zero
+    if (sticky)
+        significant += '1';
+    const Extended value = ParseCanonical(significant, power);
+    if (!std::isfinite(value))
+        ThrowNotANumber(text); // beyond the extended range
+    return negative ? -value : value;
 }
 
 QString FloatToStrF(Extended value, int precision, int exponentDigits)

@@ -31,10 +31,10 @@ QString Reason(const QString &path, const QFileDevice &file)
     return QStringLiteral("файл не удаётся создать");
 }
 
-[[noreturn]] void Fail(const QString &path, const QFileDevice &file)
+[[noreturn]] void Fail(const QString &path, const QFileDevice &file, const QString &reason = {})
 {
     throw Exception(QStringLiteral("Не удалось записать файл '%1': %2")
-                        .arg(QDir::toNativeSeparators(path), Reason(path, file))
+                        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? Reason(path, file) : reason)
                         .toStdString());
 }
 } // namespace
@@ -53,8 +53,13 @@ void SaveWholeFile(const QString &path, const QByteArray &contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         Fail(path, file);
-    // A write that fails is remembered: the commit then removes the temporary file and fails.
-    file.write(contents);
+    // A write cut short (a file size limit: the system takes what fits and reports no error)
+    // fails like a write that fails; the temporary file is removed either way.
+    if (file.write(contents) != contents.size() || !file.flush()) {
+        const QString reason = file.error() == QFileDevice::NoError ? QStringLiteral("ошибка записи") : QString();
+        file.cancelWriting();
+        Fail(path, file, reason);
+    }
     if (!file.commit())
         Fail(path, file);
 }

@@ -1,0 +1,31 @@
+#pragma once
+// While the automatic search runs inside its click handler, the window stays responsive
+// enough to stop it: every ~50 ms the search's progress lets the pending events through, and
+// of the user's input only Esc, a click on the search button (which reads «Стоп» meanwhile)
+// and a close request are taken, as a request to stop. Every other key, click, wheel turn or
+// shortcut is dropped, so nothing re-enters the search or changes a field or a page under it.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+
+class QAbstractButton;
+
+class SearchStopper : public QObject {
+public:
+    explicit SearchStopper(QAbstractButton *searchButton);
+    ~SearchStopper() override;
+
+    // Called at every trial energy: lets the pending events through when ~50 ms have passed,
+    // then says whether the user asked the search to stop.
+    bool StopRequested();
+    void RequestStop() { stopRequested = true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAbstractButton *button;
+    QString buttonText;
+    QElapsedTimer sinceEvents;
+    bool stopRequested = false;
+};

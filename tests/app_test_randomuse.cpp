@@ -1,0 +1,356 @@
+// Random use of the main window, offscreen, through the message-box seam: thousands of actions
+// drawn from a seed over every field, button, tab, menu item, the picture and the window's size.
+// After every action: it returned within a few seconds, every error came as a box and left the
+// window usable, the fields hold what was typed, the automatic page is only open with three
+// levels found, and the search button reads «Поиск» again. A failure prints the seed and the
+// actions shrunk to the few that still fail.
+//   MORSEVIB_RANDOM_SEED=<n>     the seed (default: a new one, printed)
+//   MORSEVIB_RANDOM_ACTIONS=<n>  actions in the run (default 5000)
+// A search that runs longer than 0.3 s is stopped with Esc, as a student would, so that a run
+// stays short; modal dialogs that an action opens are answered with Cancel.
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/formmain.h"
+#include "app/formstatist.h"
+#include "app/pagecontrol.h"
+#include "controls/dragimage.h"
+#include "platform/gui/numtext.h"
+#include "platform/widgets/application.h"
+#include "tests/messagerecorder.h"
+#include "ui_formmain.h"
+
+namespace {
+const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
+constexpr qint64 kActionLimitMs = 20000; // generous for a sanitizer build; a hang is far longer
+
+enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist };
+
+struct Action {
+    Kind kind;
+    int a = 0;
+    int b = 0;
+    QString text;
+};
+
+// The order of the fields that Type picks from.
+const char *const kFieldNames[] = {"edR0", "edB", "edD", "edM", "edStepManual", "edE", "edE1", "edE2", "edStepAuto", "edStepAuto2"};
+
+std::string Describe(const Action &action)
+{
+    static const char *names[] = {"type", "click", "enter", "tab", "menu", "resize", "wheel", "drag", "key", "statist"};
+    std::string line = std::string(names[int(action.kind)]) + " ";
+    if (action.kind == Kind::Type)
+        return line + kFieldNames[action.a % std::size(kFieldNames)] + " '" + action.text.left(60).toStdString() +
+               (action.text.size() > 60 ? "…'" : "'");
+    if (action.kind == Kind::Click)
+        return line + "Button" + std::to_string(action.a % 3 + 1);
+    if (action.kind == Kind::Tab)
+        return line + std::to_string(action.a % 2);
+    return line + std::to_string(action.a) + " " + std::to_string(action.b);
+}
+
+// Texts of every kind: numbers near the program's own, far off, malformed, long, control characters.
+QString RandomText(std::mt19937_64 &random)
+{
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    static const char *const samples[] = {
+        "0.7415", "1.944", "4.7471", "0.504", "0.0001", "0.005", "0", "0.27", "0.2688", "0.78", "1", "1.3", "-1",
+        "5", "4.7", "-0.001", "1e-3", "0.01", "0.001", "0.1", "2", "10", "0.6", "0.98", "abc", "", " ", "1,5",
+        "1.2.3", "1e", "--1", "1e99999", "1e-30", "1e-9", "NaN", "inf", "0x10", "٣", "1e4932", "-0"};
+    switch (pick(6)) {
+    case 0:
+    case 1:
+        return QString::fromUtf8(samples[pick(std::size(samples))]);
+    case 2: { // a number of any size
+        return QString::number(double(random() % 100000) / 1000.0 * (pick(4) == 0 ? -1 : 1)) +
+               (pick(2) ? QString("e%1").arg(pick(17) - 8) : QString());
+    }
+    case 3: { // long digits
+        const int zeros = pick(3000);
+        return pick(2) ? "0." + QString(zeros, u'0') + "1" : QString(zeros, u'9');
+    }
+    case 4: { // any characters, control characters and lone surrogates among them
+        QString text;
+        for (int i = pick(8); i >= 0; --i)
+            text += QChar(char16_t(pick(3) == 0 ? random() % 0x10000 : random() % 0x80));
+        return text;
+    }
+    default:
+        return QString::number(pick(10)) + QChar(pick(2) ? u'.' : u',') + QString::number(pick(1000));
+    }
+}
+
+std::vector<Action> RandomActions(std::uint64_t seed, int count)
+{
+    std::mt19937_64 random(seed);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    std::vector<Action> actions;
+    for (int i = 0; i < count; ++i) {
+        Action action{Kind(pick(10)), pick(1 << 16), pick(1 << 16), {}};
+        // Accept, the check and the search are what a student does most.
+        if (pick(4) == 0)
+            action.kind = Kind::Click;
+        if (action.kind == Kind::Type)
+            action.text = RandomText(random);
+        actions.push_back(action);
+    }
+    return actions;
+}
+
+// One run of the actions on a fresh window; returns the first property that failed, or "".
+class Session {
+public:
+    Session(bool noquest, QChar separator)
+    {
+        SetDecimalSeparator(separator);
+        TApplication::Instance().Title = kTitle;
+        form = std::make_unique<TformMain>(noquest);
+        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
+        form->SetStatist(statist.get());
+        form->resize(900, 600);
+        form->showNormal();
+        fields = {ui().edR0, ui().edB, ui().edD, ui().edM, ui().edStepManual, ui().edE,
+                  ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
+        for (QLineEdit *field : fields)
+            typed.push_back(field->text());
+        CollectMenuItems(form->menuBar()->actions());
+        // The student's patience and answers: Esc for a long search, Cancel for a modal dialog.
+        watcher.setInterval(50);
+        QObject::connect(&watcher, &QTimer::timeout, [this] {
+            if (ui().Button3->text() != QStringLiteral("&Поиск")) {
+                if (!searchClock.isValid())
+                    searchClock.start();
+                else if (searchClock.elapsed() > 300)
+                    QTest::keyClick(ui().Button3, Qt::Key_Escape);
+            } else {
+                searchClock.invalidate();
+            }
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        watcher.start();
+        QCoreApplication::processEvents();
+    }
+    ~Session()
+    {
+        watcher.stop();
+        TApplication::Instance().HelpCommand(HELP_QUIT, 0);
+        ResetDecimalSeparator();
+    }
+
+    std::string Run(const std::vector<Action> &actions)
+    {
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const int boxesBefore = int(recorder.boxes.size());
+            QElapsedTimer clock;
+            clock.start();
+            Do(actions[i]);
+            QCoreApplication::processEvents();
+            if (clock.elapsed() > kActionLimitMs)
+                return "action " + std::to_string(i) + " took " + std::to_string(clock.elapsed()) + " ms";
+            const std::string broken = Check(boxesBefore);
+            if (!broken.empty())
+                return "after action " + std::to_string(i) + " (" + Describe(actions[i]) + "): " + broken;
+        }
+        return "";
+    }
+
+private:
+    Ui::TformMain &ui() { return form->Form(); }
+
+    // Every item of every menu, also those added after this test was written.
+    void CollectMenuItems(const QList<QAction *> &items)
+    {
+        for (QAction *item : items) {
+            if (item->menu())
+                CollectMenuItems(item->menu()->actions());
+            else if (!item->isSeparator())
+                menuActions.push_back(item);
+        }
+    }
+
+    void Do(const Action &action)
+    {
+        QWidget *graph = form->diGraph();
+        switch (action.kind) {
+        case Kind::Type: {
+            QLineEdit *field = fields[action.a % fields.size()];
+            if (!field->isEnabled())
+                return;
+            const bool typeable = std::all_of(action.text.begin(), action.text.end(),
+                                              [](QChar c) { return c >= u' ' && c <= u'~'; });
+            if (typeable && action.text.size() < 12 && action.b % 2) {
+                field->selectAll();
+                QTest::keyClicks(field, action.text); // what the field takes from typing
+            } else {
+                field->setText(action.text); // a paste
+            }
+            typed[action.a % fields.size()] = field->text();
+            return;
+        }
+        case Kind::Click: {
+            QPushButton *buttons[] = {ui().Button1, ui().Button2, ui().Button3};
+            QPushButton *button = buttons[action.a % 3];
+            if (button->isVisible()) // a button on the page not shown cannot be clicked
+                QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+        case Kind::Enter:
+            QTest::keyClick(ui().edE, Qt::Key_Return);
+            return;
+        case Kind::Tab: {
+            QTabBar *tabs = ui().PageControl1->tabBar();
+            QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(action.a % 2).center());
+            return;
+        }
+        case Kind::Menu: {
+            QAction *item = menuActions[action.a % menuActions.size()];
+            if (item->isEnabled())
+                item->trigger();
+            if (!form->isVisible()) // «Выход» closes the window: the student starts it again
+                form->showNormal();
+            return;
+        }
+        case Kind::Resize:
+            form->resize(300 + action.a % 1200, 200 + action.b % 900);
+            return;
+        case Kind::Wheel: {
+            const QPoint at(action.b % std::max(1, graph->width()), action.a % std::max(1, graph->height()));
+            QWheelEvent wheel(at, graph->mapToGlobal(at), {}, {0, (action.a % 2 ? 120 : -120)}, Qt::NoButton,
+                              action.b % 3 ? Qt::NoModifier : Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(graph, &wheel);
+            return;
+        }
+        case Kind::Drag: {
+            const QPoint from(action.a % std::max(1, graph->width()), action.b % std::max(1, graph->height()));
+            const QPoint to(action.b % std::max(1, graph->width()), action.a % std::max(1, graph->height()));
+            const Qt::MouseButton button = action.a % 2 ? Qt::LeftButton : Qt::RightButton;
+            QTest::mousePress(graph, button, {}, from);
+            QTest::mouseMove(graph, to);
+            QTest::mouseRelease(graph, button, {}, to);
+            return;
+        }
+        case Kind::Key: {
+            static const Qt::Key keys[] = {Qt::Key_Left,   Qt::Key_Right, Qt::Key_Up,     Qt::Key_Down,
+                                           Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End,
+                                           Qt::Key_Escape, Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Space};
+            QWidget *targets[] = {graph, form.get(), ui().PageControl1, ui().Button3};
+            QTest::keyClick(targets[action.b % 4], keys[action.a % std::size(keys)],
+                            action.b % 5 == 0 ? Qt::ControlModifier : Qt::NoModifier);
+            return;
+        }
+        case Kind::Statist:
+            if (action.a % 2)
+                statist->close();
+            else if (ui().Stat1->isEnabled())
+                ui().Stat1->trigger();
+            return;
+        }
+    }
+
+    std::string Check(int boxesBefore)
+    {
+        for (int k = boxesBefore; k < int(recorder.boxes.size()); ++k) {
+            const MessageBoxRequest &box = recorder.boxes[k];
+            if (box.text.isEmpty())
+                return "an empty message box";
+            if (box.kind == MessageKind::Error && box.caption != kTitle && box.caption != QStringLiteral("Error"))
+                return "an error box captioned '" + box.caption.toStdString() + "'";
+        }
+        if (!form->isVisible() || !form->isEnabled())
+            return "the window is not usable";
+        for (std::size_t k = 0; k < fields.size(); ++k)
+            if (fields[k]->text() != typed[k])
+                return "field " + fields[k]->objectName().toStdString() + " changed from what was typed";
+        if (ui().PageControl1->currentIndex() == 1 && form->Progression().LevelState < 3)
+            return "the automatic page is open with fewer than three levels found";
+        if (ui().Button3->text() != QStringLiteral("&Поиск"))
+            return "the search button reads " + ui().Button3->text().toStdString();
+        if (form->windowTitle() != kTitle && !form->windowTitle().endsWith(QStringLiteral(" %")))
+            return "the caption reads " + form->windowTitle().toStdString();
+        if (statist->RowCount() < 2)
+            return "the statistics grid lost its rows";
+        return "";
+    }
+
+    MessageRecorder recorder;
+    std::unique_ptr<TformMain> form;
+    std::unique_ptr<TformStatist> statist;
+    std::vector<QLineEdit *> fields;
+    std::vector<QString> typed;
+    std::vector<QAction *> menuActions;
+    QTimer watcher;
+    QElapsedTimer searchClock;
+};
+
+struct Setting {
+    bool noquest;
+    QChar separator;
+};
+
+std::string RunOnFreshWindow(const std::vector<Action> &actions, const Setting &setting)
+{
+    Session session(setting.noquest, setting.separator);
+    return session.Run(actions);
+}
+
+// Drops chunks of actions, halving their size, while the rest still fails.
+std::vector<Action> Shrink(std::vector<Action> actions, const Setting &setting)
+{
+    for (std::size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
+        for (std::size_t start = 0; start < actions.size();) {
+            std::vector<Action> fewer(actions.begin(), actions.begin() + start);
+            fewer.insert(fewer.end(), actions.begin() + std::min(actions.size(), start + chunk), actions.end());
+            if (!fewer.empty() && !RunOnFreshWindow(fewer, setting).empty())
+                actions = fewer;
+            else
+                start += chunk;
+        }
+    }
+    return actions;
+}
+} // namespace
+
+TEST(RandomUse, ThousandsOfActionsLeaveTheWindowSound)
+{
+    const QString seedText = qEnvironmentVariable("MORSEVIB_RANDOM_SEED");
+    const std::uint64_t seed = seedText.isEmpty() ? std::random_device{}() : seedText.toULongLong();
+    const int count = qEnvironmentVariableIsSet("MORSEVIB_RANDOM_ACTIONS")
+                          ? qEnvironmentVariableIntValue("MORSEVIB_RANDOM_ACTIONS")
+                          : 5000;
+    // Started with "noquest" or not, with a point or a comma for the decimal separator.
+    const Setting setting{seed % 2 == 0, seed % 3 == 0 ? u',' : u'.'};
+    std::printf("random use: seed %llu, %d actions (MORSEVIB_RANDOM_SEED=%llu reproduces it)\n",
+                static_cast<unsigned long long>(seed), count, static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+    const std::vector<Action> actions = RandomActions(seed, count);
+    const std::string failure = RunOnFreshWindow(actions, setting);
+    if (failure.empty())
+        return;
+    std::string shrunk;
+    for (const Action &action : Shrink(actions, setting))
+        shrunk += "\n  " + Describe(action);
+    ADD_FAILURE() << "seed " << seed << ": " << failure << "\nshrunk to:" << shrunk;
+}

@@ -1,0 +1,118 @@
+// morsevib-levels under hostile arguments and failing writes: always one line on stderr and the
+// documented exit code (1 for a failed search, check or write, 2 for a command line it does not
+// understand), never a crash, never a partial picture file; and a task too long refused at once.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include "tests/testpaths.h"
+
+namespace {
+struct Outcome {
+    bool crashed = true;
+    int exitCode = -1;
+    QStringList out;
+    QStringList err;
+};
+
+Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {})
+{
+    QProcess process;
+    if (inChild)
+        process.setChildProcessModifier(inChild);
+    process.start(LevelsProgramPath(), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
+    Outcome outcome;
+    outcome.crashed = process.exitStatus() != QProcess::NormalExit;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return outcome;
+}
+
+void ExpectOneLineFailure(const Outcome &run, int exitCode, const QString &part)
+{
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, exitCode);
+    ASSERT_EQ(run.err.size(), 1) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err[0].contains(part)) << run.err[0].toStdString();
+}
+} // namespace
+
+TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString missingFolder = dir.filePath("missing/levels.png");
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        QString part; // of the one line on stderr
+    } cases[] = {
+        {{"--foo"}, 2, "unknown option '--foo'"},
+        {{"--R0", "abc"}, 2, "--R0 wants a number, not 'abc'"},
+        {{"--h", "1,5"}, 2, "--h wants a number, not '1,5'"},
+        {{"--E1", QString(3000, u'9') + "x"}, 2, "…"},
+        {{"--M", QStringLiteral("1\n2")}, 2, "'1\\n2'"},
+        {{"--E1"}, 2, "--E1 needs a value"},
+        {{"--png"}, 2, "--png needs a value"},
+        {{"--png="}, 2, "--png needs a file name"},
+        {{"--square=1"}, 2, "--square takes no value"},
+        {{"--check", "0.3", "--E1", "1"}, 2, "belong to the search"},
+        {{"--size", "10"}, 2, "--size wants WxH"},
+        {{"--size", "0x0"}, 2, "--size wants WxH"},
+        {{"--size", "-5x10"}, 2, "--size wants WxH"},
+        {{"--size", "100000x100000"}, 2, "--size wants WxH"},
+        {{"--size", "99999999999x1"}, 2, "--size wants WxH"},
+        {{"--E2", "0.5", "--png", missingFolder}, 1, "'" + missingFolder + "'"},
+        {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1, "'/proc/morsevib-levels.png'"}, // read-only
+        {{"--E2", "0.5", "--png", dir.path()}, 1, "'" + dir.path() + "'"},                        // a folder
+        {{"--M", "0"}, 1, "Floating point division by zero."},
+        {{"--E1", "1e4933"}, 2, "--E1 wants a number"},
+        {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
+        {{"--h", "1e-6"}, 1, "Недопустимый шаг '1e-6': поиск занял бы около"},
+        {{"--check", "0.2689", "--h", "1.25e-8"}, 1, "Недопустимый шаг '1.25e-8': проверка заняла бы около"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').left(80).toStdString());
+        ExpectOneLineFailure(RunCli(c.arguments), c.exitCode, c.part);
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists("/proc/morsevib-levels.png"));
+}
+
+// A write that fails, on a full device or past a file size limit, is reported as a failure
+// naming the file, and leaves no file, neither a partial one nor the temporary one.
+TEST(LevelsCliFailures, FailedWritesLeaveNoFile)
+{
+    struct stat full {};
+    if (::stat("/dev/full", &full) == 0) {
+        const Outcome run = RunCli({"--E2", "0.5", "--png", "/dev/full"});
+        ExpectOneLineFailure(run, 1, "Не удалось записать файл '/dev/full'");
+        struct stat after {};
+        ASSERT_EQ(::stat("/dev/full", &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode)); // still the device, not a file renamed over it
+        EXPECT_EQ(run.out.size(), 2);        // the header and the level below 0.5 eV
+    }
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(20000)}) {
+        SCOPED_TRACE(limit);
+        const QString file = dir.filePath("levels.png");
+        const Outcome run = RunCli({"--E2", "0.5", "--png", file, "--size", "3000x2000"}, [limit] {
+            const rlimit small{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        });
+        ExpectOneLineFailure(run, 1, "Не удалось записать файл '" + file + "'");
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+    }
+    // Without the limit the same picture is written.
+    const QString file = dir.filePath("levels.png");
+    EXPECT_EQ(RunCli({"--E2", "0.5", "--png", file, "--size", "3000x2000"}).exitCode, 0);
+    EXPECT_GT(QFileInfo(file).size(), 20000);
+}
