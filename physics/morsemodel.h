@@ -43,11 +43,17 @@ struct ShootState {
 [[noreturn]] void RaiseStepFailure(Extended V, Extended E, Extended massFactor, Extended psi, Extended dpsi,
                                    Extended h);
 
-// V(r) = D * (1 - e^(-B (r - R0)))^2. Inline: every integration step calls it.
-inline Extended Potential(const MorseModel &model, Extended r)
+// V(r) = D * (1 - e^(-B (r - R0)))^2, unchecked: a failing operation leaves no finite number.
+inline Extended MorseValue(const MorseModel &model, Extended r)
 {
     const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
-    const Extended v = model.D * (damping * damping);
+    return model.D * (damping * damping);
+}
+
+// V(r), raising what the first failing operation raises. Inline: every integration step calls it.
+inline Extended Potential(const MorseModel &model, Extended r)
+{
+    const Extended v = MorseValue(model, r);
     if (!std::isfinite(v)) [[unlikely]]
         RaisePotentialFailure(model, r);
     return v;

@@ -10,15 +10,14 @@
 #include "platform/core/rounding.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
+#include "search/searchradii.h"
 #include "search/searchrun.h"
+#include "search/speculativetrials.h"
 #include "search/workbound.h"
 
 namespace {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
 constexpr Extended kLevelTail = 0.0001L;
-// Beyond EndBase the scan runs go E/E2 + 0.5 A farther, the run after a level 0.9 A.
-constexpr Extended kScanReach = 0.5L;
-constexpr Extended kResetReach = 0.9L;
 // The normalised trace reports psi / NormSum * 2500 where the manual check reports psi.
 constexpr Extended kTraceScale = 2500.0L;
 
@@ -43,16 +42,6 @@ Extended FarthestRadius(const MorseModel &model, Extended E2)
     return std::fmax(reach, kNearestStart);
 }
 
-Extended ScanEndRadius(const MorseModel &model, Extended E, Extended E2)
-{
-    return fp::Checked(EndBase(model, E) + fp::Div(E, E2) + kScanReach);
-}
-
-Extended ResetEndRadius(const MorseModel &model, Extended E)
-{
-    return fp::Checked(EndBase(model, E) + kResetReach);
-}
-
 // Makes the runs of one search, through the potential table when every run starts at the
 // same radius (StartShift = 0), otherwise the plain way. A run takes its start state and its end
 // radius and hands back where it stopped.
@@ -60,9 +49,12 @@ class Runner {
 public:
     Runner(SearchPath path, const MorseModel &model, const TypedStep &step) : model(model), step(step)
     {
-        if (path == SearchPath::Cached && model.StartShift == 0)
+        if (path != SearchPath::Plain && model.StartShift == 0)
             cache.emplace();
     }
+
+    // The potential table, when runs share one.
+    PotentialCache *Table() { return cache ? &*cache : nullptr; }
 
     template <PsiBound bound, class Work>
     ShootState Run(const ShootState &start, Extended E, Extended REnd, Work &&work)
@@ -133,7 +125,7 @@ int SignOf(Extended x)
 
 SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    return AutoSearchOn(SearchPath::Cached, model, input, sink);
+    return AutoSearchOn(SearchPath::Speculative, model, input, sink);
 }
 
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
@@ -151,6 +143,10 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
     RequireFeasibleSearch(model, E1, E2, input.Step, input.SpaceStep);
 
     Runner runner(path, model, input.SpaceStep);
+    std::optional<SpeculativeTrials> ahead;
+    if (path == SearchPath::Speculative)
+        ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
+                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether);
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level
@@ -168,7 +164,7 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
         // The start radius fails first, then the end radius, then the start slope.
         const Extended rStart = StartRadius(model, E);
         const Extended REnd = ScanEndRadius(model, E, E2);
-        Extended tail = runner.Tail(StartRun(model, rStart, E), E, REnd);
+        Extended tail = ahead ? ahead->ScanTail(E, EnergyStep) : runner.Tail(StartRun(model, rStart, E), E, REnd);
 
         // A sign change brackets a level: turn back with a ten times smaller step.
         if (SignOf(tail) != PrevSign) {
@@ -195,7 +191,7 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
             Refining = false;
             const Extended resetStart = StartRadius(model, E);
             const Extended resetEnd = ResetEndRadius(model, E);
-            tail = runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
+            tail = ahead ? ahead->ResetTail(E, EnergyStep) : runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
         }
 
         PrevSign = SignOf(tail);

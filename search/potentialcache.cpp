@@ -12,6 +12,7 @@ void PotentialCache::Start(const MorseModel &model, Extended start, Extended h)
     bound = true;
     rStart = start;
     step = h;
+    next = start;
     R0 = model.R0;
     B = model.B;
     D = model.D;
@@ -23,4 +24,15 @@ bool PotentialCache::Serves(const MorseModel &model, Extended start, Extended h)
 {
     return bound && Same(start, rStart) && Same(h, step) && Same(model.R0, R0) && Same(model.B, B) &&
            Same(model.D, D);
+}
+
+void PotentialCache::Reach(const MorseModel &model, Extended REnd)
+{
+    while (next < REnd && values.size() < capacity) {
+        const Extended v = MorseValue(model, next);
+        if (!std::isfinite(v))
+            return;
+        values.push_back(v);
+        next = next + step;
+    }
 }

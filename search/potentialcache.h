@@ -38,14 +38,21 @@ public:
             return false;
         const Extended v = Potential(model, r);
         values.push_back(v);
+        next = r + step;
         return true;
     }
+
+    // Grows the table over every radius of its runs below REnd, as far as its capacity goes and
+    // as long as the potential is a finite number; a run that needs more computes it itself, and
+    // so meets the failure where a plain run would.
+    void Reach(const MorseModel &model, Extended REnd);
 
 private:
     std::size_t capacity;
     bool bound = false;
     Extended rStart = 0;
     Extended step = 0;
+    Extended next = 0; // the radius of the next value, reached by the runs' own additions
     Extended R0 = 0;
     Extended B = 0;
     Extended D = 0;

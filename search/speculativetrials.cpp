@@ -1,0 +1,76 @@
+#include "search/speculativetrials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "platform/core/errors.h"
+#include "search/searchradii.h"
+
+namespace {
+// Equal as numbers and in the sign of a zero: the same energy as the search computes it.
+bool Same(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
+} // namespace
+
+SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2,
+                                     PotentialCache *table, int together)
+    : model(model), spaceStep(spaceStep), E2(E2), table(table), together(together)
+{
+}
+
+Extended SpeculativeTrials::ScanTail(Extended E, Extended step) { return Take(E, false, step); }
+
+Extended SpeculativeTrials::ResetTail(Extended E, Extended coarseStep) { return Take(E, true, coarseStep); }
+
+Extended SpeculativeTrials::Take(Extended E, bool reset, Extended step)
+{
+    if (next >= round.size() || round[next].Reset != reset || !Same(round[next].E, E))
+        MakeRound(E, reset, step);
+    const Trial &trial = round[next++];
+    if (trial.Failure)
+        std::rethrow_exception(trial.Failure);
+    return trial.Tail;
+}
+
+void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
+{
+    // The energies the search takes while no tail changes sign and none is a level: a group for
+    // each thread.
+    const std::size_t size = std::size_t(2 * together);
+    round.clear();
+    round.emplace_back(E, reset);
+    for (Extended e = E + step; round.size() < size && e < E2 && !Same(e, round.back().E); e = e + step)
+        round.emplace_back(e);
+    next = 0;
+
+    // The table grows here, before the runs read it, over the radii all these runs reach.
+    if (table != nullptr) {
+        const Extended h = spaceStep.Value;
+        for (const Trial &trial : round) {
+            try {
+                const Extended rStart = StartRadius(model, trial.E);
+                if (table->Size() == 0 && !table->Serves(model, rStart, h))
+                    table->Start(model, rStart, h);
+                if (!table->Serves(model, rStart, h))
+                    continue;
+                const Extended REnd =
+                    trial.Reset ? ResetEndRadius(model, trial.E) : ScanEndRadius(model, trial.E, E2);
+                table->Reach(model, REnd);
+            } catch (const Exception &) {
+                // The run itself will meet this failure.
+            }
+        }
+    }
+
+    const std::size_t groups = (round.size() + together - 1) / together;
+    worker.Share(groups, [this](std::size_t group) noexcept {
+        const std::size_t from = group * together;
+        const std::span<Trial> trials(round.data() + from, std::min(round.size() - from, std::size_t(together)));
+        try {
+            RunTrials(model, spaceStep, E2, table, trials, together);
+        } catch (...) { // out of memory: kept for whoever takes these tails
+            for (Trial &trial : trials)
+                trial.Failure = std::current_exception();
+        }
+    });
+}
