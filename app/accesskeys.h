@@ -3,23 +3,18 @@
 // menu of the window underlines the same letter: on that page the student means the button. The
 // menu is still opened by the mouse, by F10 and by Alt alone.
 #include <QList>
-#include <QObject>
+
+#include "platform/widgets/windowkeys.h"
 
 class QAbstractButton;
-class QKeyEvent;
-class QWidget;
 
-class ButtonAccessKeys : public QObject {
+class ButtonAccessKeys : public WindowKeyFilter {
 public:
     ButtonAccessKeys(QWidget *window, QList<QAbstractButton *> buttons);
-    ~ButtonAccessKeys() override;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    std::function<void()> ResponseTo(const QKeyEvent &key) const override;
 
 private:
-    QAbstractButton *ButtonFor(const QKeyEvent &key) const;
-
-    QWidget *window;
     QList<QAbstractButton *> buttons;
 };

@@ -5,25 +5,15 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-WindowKeys::WindowKeys(QWidget *target, QList<QAction *> own)
-    : QObject(target), window(target), actions(std::move(own))
+WindowKeyFilter::WindowKeyFilter(QWidget *target) : QObject(target), window(target)
 {
     // The application sees a key before the focused widget and before the shortcuts are matched.
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-WindowKeys::~WindowKeys() { QCoreApplication::instance()->removeEventFilter(this); }
+WindowKeyFilter::~WindowKeyFilter() { QCoreApplication::instance()->removeEventFilter(this); }
 
-QAction *WindowKeys::ActionFor(const QKeyEvent &key) const
-{
-    const QKeySequence pressed(key.keyCombination());
-    for (QAction *action : actions)
-        if (action->isEnabled() && action->shortcuts().contains(pressed))
-            return action;
-    return nullptr;
-}
-
-bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
+bool WindowKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const bool overriding = event->type() == QEvent::ShortcutOverride;
     if (!overriding && event->type() != QEvent::KeyPress)
@@ -31,13 +21,22 @@ bool WindowKeys::eventFilter(QObject *watched, QEvent *event)
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->window() != window)
         return false;
-    QAction *action = ActionFor(*static_cast<QKeyEvent *>(event));
-    if (!action)
+    const std::function<void()> response = ResponseTo(*static_cast<QKeyEvent *>(event));
+    if (!response)
         return false;
-    // Taking the override keeps the key from every shortcut; the key press that follows
-    // triggers the action.
     event->accept();
     if (!overriding)
-        action->trigger();
+        response();
     return true;
+}
+
+WindowKeys::WindowKeys(QWidget *target, QList<QAction *> own) : WindowKeyFilter(target), actions(std::move(own)) {}
+
+std::function<void()> WindowKeys::ResponseTo(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (QAction *action : actions)
+        if (action->isEnabled() && action->shortcuts().contains(pressed))
+            return [action] { action->trigger(); };
+    return {};
 }
