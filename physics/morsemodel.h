@@ -4,6 +4,7 @@
 // Lengths in angstrom, energies in eV, masses in atomic mass units, all in extended precision.
 #include <cmath>
 
+#include "platform/core/exponential.h"
 #include "platform/core/extended.h"
 #include "platform/core/fpcheck.h"
 
@@ -46,7 +47,7 @@ struct ShootState {
 // V(r) = D * (1 - e^(-B (r - R0)))^2, unchecked: a failing operation leaves no finite number.
 inline Extended MorseValue(const MorseModel &model, Extended r)
 {
-    const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
+    const Extended damping = 1 - Exponential(-model.B * (r - model.R0));
     return model.D * (damping * damping);
 }
 

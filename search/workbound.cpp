@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/errors.h"
+#include "platform/core/exponential.h"
 #include "platform/core/fpcheck.h"
 #include "search/potentialcache.h"
 
@@ -75,7 +76,7 @@ Extended Oscillations(const MorseModel &model, Extended E, Extended r1, Extended
     Extended phase = 0;
     for (int i = 0; i < kSamples; ++i) {
         const Extended r = r1 + (i + 0.5L) * dr;
-        const Extended damping = 1 - std::exp(-model.B * (r - model.R0));
+        const Extended damping = 1 - Exponential(-model.B * (r - model.R0));
         const Extended k2 = model.MassFactor * (E - model.D * (damping * damping));
         if (k2 > 0 && std::isfinite(k2))
             phase += std::sqrt(k2) * dr;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/errors.h"
+#include "platform/core/exponential.h"
 #include "platform/core/extended.h"
 
 namespace fp {
@@ -49,7 +50,7 @@ inline Extended Log10(Extended x)
     return Checked(std::log10(x));
 }
 
-inline Extended Exp(Extended x) { return Checked(std::exp(x)); }
+inline Extended Exp(Extended x) { return Checked(Exponential(x)); }
 
 // 10^x; only overflow can fail for a finite exponent.
 inline Extended Pow10(Extended x) { return Checked(std::pow(Extended(10), x)); }
