@@ -82,11 +82,11 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
     ui->Help1->setShortcuts({ui->Help1->shortcut(), QKeySequence(Qt::Key_F1)});
     // The plus without Shift, and the keys of the number pad, magnify as well.
     ui->ZoomIn1->setShortcuts({ui->ZoomIn1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                               QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus)});
+                               QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))});
     ui->ZoomOut1->setShortcuts(
-        {ui->ZoomOut1->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus)});
+        {ui->ZoomOut1->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))});
     ui->ZoomReset1->setShortcuts(
-        {ui->ZoomReset1->shortcut(), QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_0)});
+        {ui->ZoomReset1->shortcut(), QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_0))});
 
     // The design's client area holds everything below the menu bar, the status bar included.
     resize(730, 445 + menuBar()->sizeHint().height());
