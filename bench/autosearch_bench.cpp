@@ -1,17 +1,24 @@
 // The automatic search made in one process the ways the code knows: the plain way, one potential
 // per integration step and one run at a time; through the potential table shared by the runs, one
-// run at a time; and the way the program makes it, several runs at once computed ahead on a second
-// thread. For the default search (H2) and for two heavier molecules with the default potential,
-// whose start radius moves with the energy (no table). Prints the times, their ratios, and whether
-// every report (progress, gauge, levels, trace points) is identical. Each way runs three times,
-// alternating, and the fastest time counts: the machine may be shared. Then the runs made
-// together on their own, 1 to 4 at a time, which is how the number of runs per loop was chosen.
+// run at a time; and several runs at once computed ahead on a second thread. For the default
+// search (H2) and for two heavier molecules with the default potential, whose start radius moves
+// with the energy (no table). The baseline is the search as it was before the exponential was
+// computed inline: the same engine built with the C library's expl (autosearch_bench_libraryexp,
+// beside this program, run in turn with these measurements). Prints the times, the ratios against
+// that baseline, and whether every report (progress, gauge, levels, trace points) is identical
+// across all of them. Each way runs three times, alternating, and the fastest time counts: the
+// machine may be shared. Then the runs made together on their own, 1 to 4 at a time, which is how
+// the number of runs per loop was chosen.
 //
 // Run it as it is (two cores) and with `taskset -c 0` (one core).
 #include <algorithm>
 #include <chrono>
+#include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,35 +28,46 @@
 #include "search/defaults.h"
 
 namespace {
-bool SameBits(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
-
-struct Report {
-    char kind;
-    Extended a, b;
-    int n;
-    bool operator==(const Report &o) const { return kind == o.kind && SameBits(a, o.a) && SameBits(b, o.b) && n == o.n; }
-};
-
-// Every call of the search, in order.
+// Every call of the search, in order, folded into one 64-bit digest of all their bits, so that
+// searches made in another process compare too.
 class Recorder : public AutoSearchSink {
 public:
-    void Progress(Extended percent) override { reports.push_back({'P', percent, 0, 0}); }
-    void Gauge(int percent) override { reports.push_back({'G', 0, 0, percent}); }
+    void Progress(Extended percent) override { Add('P', percent, 0, 0); }
+    void Gauge(int percent) override { Add('G', 0, 0, percent); }
     void Level(const FoundLevel &level) override
     {
-        reports.push_back({'L', level.Energy, 0, level.Index});
+        Add('L', level.Energy, 0, level.Index);
         ++levels;
     }
-    void TraceStart(Extended energy, Extended runEnd) override { reports.push_back({'S', energy, runEnd, 0}); }
-    void TracePoint(Extended r, Extended y) override { reports.push_back({'T', r, y, 0}); }
+    void TraceStart(Extended energy, Extended runEnd) override { Add('S', energy, runEnd, 0); }
+    void TracePoint(Extended r, Extended y) override { Add('T', r, y, 0); }
 
-    std::vector<Report> reports;
+    std::uint64_t digest = 14695981039346656037ull;
+    std::size_t reports = 0;
     int levels = 0;
+
+private:
+    void Mix(const void *bytes, std::size_t size)
+    {
+        for (std::size_t i = 0; i < size; ++i) {
+            digest ^= static_cast<const unsigned char *>(bytes)[i];
+            digest *= 1099511628211ull;
+        }
+    }
+    void Add(char kind, Extended a, Extended b, int n)
+    {
+        Mix(&kind, 1);
+        Mix(&a, 10); // the 80 bits of the value, without the padding
+        Mix(&b, 10);
+        Mix(&n, sizeof n);
+        ++reports;
+    }
 };
 
 struct Outcome {
     double seconds = 1e30;
-    std::vector<Report> reports;
+    std::uint64_t digest = 0;
+    std::size_t reports = 0;
     int levels = 0;
 };
 
@@ -62,11 +80,11 @@ void Search(SearchPath path, const MorseModel &model, Outcome &outcome)
 {
     const AutoSearchInput input{Defaults::E1, Defaults::E2, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}};
     Recorder recorder;
-    recorder.reports.reserve(1 << 20);
     const auto start = std::chrono::steady_clock::now();
     AutoSearchOn(path, model, input, recorder);
     outcome.seconds = std::min(outcome.seconds, Seconds(start));
-    outcome.reports = std::move(recorder.reports);
+    outcome.digest = recorder.digest;
+    outcome.reports = recorder.reports;
     outcome.levels = recorder.levels;
 }
 
@@ -76,28 +94,78 @@ MorseModel Molecule(Extended mass)
     model.SetMass(mass);
     return model;
 }
+} // namespace
+
+#ifdef MORSEVIB_LIBRARY_EXPONENTIAL
+// The baseline: `autosearch_bench_libraryexp MASS` makes the plain search, and the table search
+// where a table serves, once, and prints the time and digest of each.
+int main(int argc, char **argv)
+{
+    if (argc != 2)
+        return 2;
+    const MorseModel model = Molecule(std::strtold(argv[1], nullptr));
+    Outcome outcome;
+    Search(SearchPath::Plain, model, outcome);
+    std::printf("plain %.9f %016" PRIx64 "\n", outcome.seconds, outcome.digest);
+    if (model.StartShift == 0) {
+        outcome = Outcome{};
+        Search(SearchPath::Cached, model, outcome);
+        std::printf("table %.9f %016" PRIx64 "\n", outcome.seconds, outcome.digest);
+    }
+    return 0;
+}
+#else
+namespace {
+std::string baselineProgram;
+
+// One run of the baseline program; the best times and the digests go into the outcomes.
+bool RunBaseline(const char *mass, Outcome &plain, Outcome &table)
+{
+    const std::string command = baselineProgram + " " + mass;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    char kind[16];
+    double seconds = 0;
+    std::uint64_t digest = 0;
+    while (std::fscanf(pipe, "%15s %lf %" SCNx64, kind, &seconds, &digest) == 3) {
+        Outcome &outcome = std::strcmp(kind, "plain") == 0 ? plain : table;
+        outcome.seconds = std::min(outcome.seconds, seconds);
+        outcome.digest = digest;
+    }
+    return pclose(pipe) == 0;
+}
 
 // Returns whether every report was identical.
-bool Compare(const char *name, const MorseModel &model, bool withTable)
+bool Compare(const char *name, const char *mass)
 {
-    Outcome plain, cached, speculative;
+    const MorseModel model = Molecule(std::strtold(mass, nullptr));
+    const bool withTable = model.StartShift == 0;
+    Outcome plainBefore, tableBefore, plain, table, ahead;
     for (int again = 0; again < 3; ++again) {
+        if (!RunBaseline(mass, plainBefore, tableBefore)) {
+            std::printf("%s: the baseline %s did not run\n", name, baselineProgram.c_str());
+            return false;
+        }
         Search(SearchPath::Plain, model, plain);
         if (withTable)
-            Search(SearchPath::Cached, model, cached);
-        Search(SearchPath::Speculative, model, speculative);
+            Search(SearchPath::Cached, model, table);
+        Search(SearchPath::Speculative, model, ahead);
     }
-    std::printf("%s: %d levels, %zu reports\n", name, speculative.levels, speculative.reports.size());
-    std::printf("  plain, one run at a time:       %.3f s\n", plain.seconds);
+    std::printf("%s: %d levels, %zu reports\n", name, ahead.levels, ahead.reports);
+    std::printf("  before: plain, library expl, one run at a time: %.3f s\n", plainBefore.seconds);
     if (withTable)
-        std::printf("  table, one run at a time:       %.3f s\n", cached.seconds);
-    std::printf("  several runs at once, ahead:    %.3f s\n", speculative.seconds);
-    std::printf("  ratio plain/ahead: %.2f\n", plain.seconds / speculative.seconds);
-    bool identical = speculative.reports == plain.reports;
+        std::printf("  before: table, one run at a time:               %.3f s\n", tableBefore.seconds);
+    std::printf("  plain, one run at a time:                       %.3f s\n", plain.seconds);
+    if (withTable)
+        std::printf("  table, one run at a time:                       %.3f s\n", table.seconds);
+    std::printf("  several runs at once, ahead:                    %.3f s\n", ahead.seconds);
+    std::printf("  ratio plain before / ahead: %.2f\n", plainBefore.seconds / ahead.seconds);
+    std::printf("  ratio plain before / plain: %.2f\n", plainBefore.seconds / plain.seconds);
+    bool identical = plain.digest == ahead.digest && plainBefore.digest == ahead.digest;
     if (withTable) {
-        std::printf("  ratio table/ahead: %.2f   (plain/table: %.2f)\n", cached.seconds / speculative.seconds,
-                    plain.seconds / cached.seconds);
-        identical = identical && cached.reports == plain.reports;
+        std::printf("  ratio table before / ahead: %.2f\n", tableBefore.seconds / ahead.seconds);
+        identical = identical && table.digest == ahead.digest && tableBefore.digest == ahead.digest;
     }
     std::printf("  identical: %s\n", identical ? "yes" : "no");
     return identical;
@@ -132,11 +200,13 @@ void RunsTogether(const char *name, const MorseModel &model, Extended from)
 
 int main()
 {
+    baselineProgram = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "autosearch_bench_libraryexp").string();
     std::printf("threads the system offers: %u\n", std::thread::hardware_concurrency());
-    bool identical = Compare("default search (H2, M = 0.504)", Defaults::Molecule(), true);
-    identical = Compare("M = 0.7, default potential", Molecule(0.7L), false) && identical;
-    identical = Compare("M = 1.0, default potential", Molecule(1.0L), false) && identical;
+    bool identical = Compare("default search (H2, M = 0.504)", "0.504");
+    identical = Compare("M = 0.7, default potential", "0.7") && identical;
+    identical = Compare("M = 1.0, default potential", "1.0") && identical;
     RunsTogether("table runs (M = 0.504)", Defaults::Molecule(), 1.0L);
     RunsTogether("plain runs (M = 0.7)", Molecule(0.7L), 1.0L);
     return identical ? 0 : 1;
 }
+#endif

@@ -1,5 +1,5 @@
 // The cost of one manual check with the default parameters (E = 0.27 eV, h = 0.0001 A, about
-// 12,000 steps), against a bare loop of as many extended exponentials measured in the same run:
+// 12,000 steps), against a bare loop of as many of its exponentials measured in the same run:
 // each step needs one exponential, so the ratio shows what the rest of a step costs.
 #include <algorithm>
 #include <chrono>
@@ -8,6 +8,7 @@
 
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
+#include "platform/core/exponential.h"
 #include "platform/gui/numtext.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
@@ -64,7 +65,7 @@ int main(int argc, char **argv)
         baseline = std::min(baseline, MeanMilliseconds(repetitions, [&] {
             long double sum = 0, r = kStartRadiusBase;
             for (int i = 0; i < steps; ++i) {
-                sum += std::exp(-Defaults::B * (r - Defaults::R0));
+                sum += Exponential(-Defaults::B * (r - Defaults::R0));
                 r += 0.0001L;
             }
             sink = sum;
@@ -74,7 +75,7 @@ int main(int argc, char **argv)
     std::printf("manual check, E = 0.27 eV, h = 0.0001 A: %d steps, best of 5 rounds of %d\n", steps, repetitions);
     std::printf("  check (psi view):     %8.4f ms per check\n", checkPsi);
     std::printf("  check (psi^2 view):   %8.4f ms per check\n", checkSquare);
-    std::printf("  baseline (%d expl): %8.4f ms\n", steps, baseline);
+    std::printf("  baseline (%d e^x):  %8.4f ms\n", steps, baseline);
     std::printf("  ratio check / baseline:   %.2f\n", checkPsi / baseline);
     std::printf("  ratio psi^2 / baseline:   %.2f\n", checkSquare / baseline);
     return 0;

@@ -125,11 +125,7 @@ int SignOf(Extended x)
 
 SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    // Runs computed ahead pay off where they share the potential table (StartShift = 0). Where
-    // every step calls the exponential, the runs thrown away past a sign change cost as much as
-    // the interleaving gains (measured 0.8-1.1x for M = 0.7 and 1.0), so those go one at a time.
-    const SearchPath path = model.StartShift == 0 ? SearchPath::Speculative : SearchPath::Cached;
-    return AutoSearchOn(path, model, input, sink);
+    return AutoSearchOn(SearchPath::Speculative, model, input, sink);
 }
 
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,

@@ -29,10 +29,11 @@ struct Trial {
 
 // Runs advanced together, as measured by bench/autosearch_bench (1 to 4). Over the table the
 // x87 unit's eight registers hold the running values of two runs with what their steps need; a
-// third spills them to memory at every step and is slower than one. Runs that call the
-// exponential keep nothing in registers across the call, and three overlap best.
+// third spills them to memory at every step and is slower than one. Runs that compute the
+// exponential go one at a time: its f2xm1 keeps the x87 unit busy, and a second run in the same
+// loop only waits for it (24 runs took 12.0 ms one at a time, 13.2-14.1 ms two to four at a time).
 inline constexpr int kTableRunsTogether = 2;
-inline constexpr int kPlainRunsTogether = 3;
+inline constexpr int kPlainRunsTogether = 1;
 
 // Runs the trials, `together` (1 to 4) at a time. `table`, when given, is read and never grown:
 // its values serve the runs from its start radius, and a run that goes past its end computes the

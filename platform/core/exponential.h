@@ -44,6 +44,10 @@ inline Extended Scale(Extended x, Extended n)
 
 } // namespace x87
 
+#ifdef MORSEVIB_LIBRARY_EXPONENTIAL
+// The benchmarks' baseline: the library call, as the program made it before.
+inline Extended Exponential(Extended x) { return std::exp(x); }
+#else
 inline Extended Exponential(Extended x)
 {
     // Past +-2^15 the result is infinite or zero whatever the fraction, and so it is for the
@@ -61,3 +65,4 @@ inline Extended Exponential(Extended x)
     const Extended f = ((xi * x87::kLog2eHead - n) + (x - xi) * x87::kLog2eHead) + x87::kLog2eTail * x;
     return x87::Scale(x87::TwoToTheMinusOne(f) + 1, n);
 }
+#endif
