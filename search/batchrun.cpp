@@ -58,20 +58,21 @@ void Finish(const MorseModel &model, Extended h, Lane &lane)
 }
 
 // Table runs all start at the table's start radius, so all stand at the same radius and read the
-// same value. N lanes step together until one of them stops or the table ends. The radius is
-// below every end radius exactly when it is below the nearest one.
+// same value. N lanes step together from step k until one of them reaches |psi| >= 2 or the step
+// `end` is reached. The radius is not carried along: the table holds it for every step, and the
+// loop keeps only psi and psi' of its lanes in the x87 registers (a running radius and its test
+// made two lanes hardly faster than one).
 template <int N>
-void TableSteps(const Extended *values, std::size_t known, Extended massFactor, Extended h, const Extended *E,
-                Extended nearestEnd, std::size_t &k, Extended &r, Lane *lanes)
+void TableSteps(const Extended *values, Extended massFactor, Extended h, const Extended *E, std::size_t end,
+                std::size_t &k, Lane *lanes)
 {
     Extended psi[N], dpsi[N];
     for (int i = 0; i < N; ++i) {
         psi[i] = lanes[i].psi;
         dpsi[i] = lanes[i].dpsi;
     }
-    Extended radius = r;
     std::size_t index = k;
-    while (index < known && radius < nearestEnd) {
+    for (; index < end; ++index) {
         bool within = true;
         for (int i = 0; i < N; ++i)
             within = within & (std::fabs(psi[i]) < 2);
@@ -83,15 +84,11 @@ void TableSteps(const Extended *values, std::size_t known, Extended massFactor, 
             dpsi[i] = dpsi[i] + acc * h;
             psi[i] = psi[i] + dpsi[i] * h;
         }
-        radius = radius + h;
-        ++index;
     }
     for (int i = 0; i < N; ++i) {
-        lanes[i].r = radius;
         lanes[i].psi = psi[i];
         lanes[i].dpsi = dpsi[i];
     }
-    r = radius;
     k = index;
 }
 
@@ -162,9 +159,9 @@ void Dispatch(int count, Steps &&steps)
 void RunOnTable(const MorseModel &model, Extended h, const PotentialCache &table, Lane *lanes, int count)
 {
     const Extended *values = table.Values();
+    const Extended *radii = table.Radii();
     const std::size_t known = table.Size();
     std::size_t k = 0;
-    Extended r = table.StartRadius();
     while (count > 0 && k < known) {
         // The energies apart from the lanes, so that the loop keeps only psi and psi' in registers.
         Extended E[kMostTogether];
@@ -173,7 +170,11 @@ void RunOnTable(const MorseModel &model, Extended h, const PotentialCache &table
             E[i] = lanes[i].E;
             nearestEnd = std::fmin(nearestEnd, lanes[i].REnd);
         }
-        Dispatch(count, [&]<int N>() { TableSteps<N>(values, known, model.MassFactor, h, E, nearestEnd, k, r, lanes); });
+        // The first step whose radius is not below every end radius: the radii only grow.
+        const std::size_t end = std::size_t(std::lower_bound(radii + k, radii + known, nearestEnd) - radii);
+        Dispatch(count, [&]<int N>() { TableSteps<N>(values, model.MassFactor, h, E, end, k, lanes); });
+        for (int i = 0; i < count; ++i)
+            lanes[i].r = table.RadiusAfter(k);
         count = Settle(model, h, lanes, count);
     }
     // Past the end of the table each run goes on alone, computing its potential as a plain run does.

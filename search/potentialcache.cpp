@@ -18,6 +18,8 @@ void PotentialCache::Start(const MorseModel &model, Extended start, Extended h)
     D = model.D;
     values.clear();
     values.reserve(std::size_t(1) << 16);
+    radii.clear();
+    radii.reserve(std::size_t(1) << 16);
 }
 
 bool PotentialCache::Serves(const MorseModel &model, Extended start, Extended h) const
@@ -33,6 +35,7 @@ void PotentialCache::Reach(const MorseModel &model, Extended REnd)
         if (!std::isfinite(v))
             return;
         values.push_back(v);
+        radii.push_back(next);
         next = next + step;
     }
 }

@@ -15,7 +15,8 @@
 
 class PotentialCache {
 public:
-    // At most this many values are kept (32 MB); a run that goes farther computes the rest.
+    // At most this many values are kept (32 MB, and as much for their radii); a run that goes
+    // farther computes the rest.
     static constexpr std::size_t kCapacity = std::size_t(1) << 21;
 
     explicit PotentialCache(std::size_t capacity = kCapacity) : capacity(capacity) {}
@@ -29,6 +30,10 @@ public:
     Extended StartRadius() const { return rStart; }
     std::size_t Size() const { return values.size(); }
     const Extended *Values() const { return values.data(); }
+    // The radius of each value: where the runs stand after as many steps as its index.
+    const Extended *Radii() const { return radii.data(); }
+    // The radius after `steps` steps, for at most Size() steps.
+    Extended RadiusAfter(std::size_t steps) const { return steps < radii.size() ? radii[steps] : next; }
 
     // Appends the potential at r, the radius of the next step; false when the table is full.
     // The potential's failure (overflow) leaves the table as it was.
@@ -38,6 +43,7 @@ public:
             return false;
         const Extended v = Potential(model, r);
         values.push_back(v);
+        radii.push_back(r);
         next = r + step;
         return true;
     }
@@ -57,4 +63,5 @@ private:
     Extended B = 0;
     Extended D = 0;
     std::vector<Extended> values;
+    std::vector<Extended> radii;
 };

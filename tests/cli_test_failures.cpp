@@ -5,9 +5,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include "tests/testpaths.h"
 
@@ -19,11 +22,16 @@ struct Outcome {
     QStringList err;
 };
 
+// inChild runs in the child before the program starts (POSIX only).
 Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {})
 {
     QProcess process;
+#ifndef _WIN32
     if (inChild)
         process.setChildProcessModifier(inChild);
+#else
+    (void)inChild;
+#endif
     process.start(LevelsProgramPath(), arguments);
     EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
     Outcome outcome;
@@ -85,8 +93,10 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
     EXPECT_FALSE(QFileInfo::exists("/proc/morsevib-levels.png"));
 }
 
+#ifndef _WIN32
 // A write that fails, on a full device or past a file size limit, is reported as a failure
-// naming the file, and leaves no file, neither a partial one nor the temporary one.
+// naming the file, and leaves no file, neither a partial one nor the temporary one. Windows has
+// neither the full device nor a file size limit to set.
 TEST(LevelsCliFailures, FailedWritesLeaveNoFile)
 {
     struct stat full {};
@@ -116,3 +126,4 @@ TEST(LevelsCliFailures, FailedWritesLeaveNoFile)
     EXPECT_EQ(RunCli({"--E2", "0.5", "--png", file, "--size", "3000x2000"}).exitCode, 0);
     EXPECT_GT(QFileInfo(file).size(), 20000);
 }
+#endif
