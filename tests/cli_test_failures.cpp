@@ -76,9 +76,11 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         {{"--size", "-5x10"}, 2, "--size wants WxH"},
         {{"--size", "100000x100000"}, 2, "--size wants WxH"},
         {{"--size", "99999999999x1"}, 2, "--size wants WxH"},
-        {{"--E2", "0.5", "--png", missingFolder}, 1, "'" + missingFolder + "'"},
-        {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1, "'/proc/morsevib-levels.png'"}, // read-only
-        {{"--E2", "0.5", "--png", dir.path()}, 1, "'" + dir.path() + "'"},                        // a folder
+        // The file is named as the system names it: with backslashes on Windows.
+        {{"--E2", "0.5", "--png", missingFolder}, 1, "'" + QDir::toNativeSeparators(missingFolder) + "'"},
+        {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1,
+         "'" + QDir::toNativeSeparators("/proc/morsevib-levels.png") + "'"}, // read-only
+        {{"--E2", "0.5", "--png", dir.path()}, 1, "'" + QDir::toNativeSeparators(dir.path()) + "'"}, // a folder
         {{"--M", "0"}, 1, "Floating point division by zero."},
         {{"--E1", "1e4933"}, 2, "--E1 wants a number"},
         {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
