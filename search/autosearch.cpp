@@ -1,9 +1,12 @@
 #include "search/autosearch.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "physics/stepguard.h"
 #include "platform/core/fpcheck.h"
@@ -55,6 +58,7 @@ public:
 
     // The potential table, when runs share one.
     PotentialCache *Table() { return cache ? &*cache : nullptr; }
+    Extended Step() const { return step.Value; }
 
     template <PsiBound bound, class Work>
     ShootState Run(const ShootState &start, Extended E, Extended REnd, Work &&work)
@@ -86,9 +90,14 @@ private:
     std::optional<PotentialCache> cache;
 };
 
-// A level accepted at E with the current EnergyStep: the level's report, then
-// its run at the level's energy up to the end radius REnd of the scan run at E, made twice: first
-// for the sum of |psi|, then reported point by point divided by that sum.
+// The points of a level's run kept for its trace: at most this many (16 MB); a longer run is
+// made a second time instead.
+constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
+
+// A level accepted at E with the current EnergyStep: the level's report, then its run at the
+// level's energy up to the end radius REnd of the scan run at E, reported point by point with
+// psi divided by the sum of |psi| over the whole run. The run is made once and its points kept
+// until the sum is known; the trace reports the same values as a second run would.
 void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, int index, bool numberedFromE1,
                  Extended E, Extended EnergyStep, Extended REnd)
 {
@@ -99,9 +108,24 @@ void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, 
     const ShootState start = StartRun(model, rStart, LevelEnergy);
     sink.TraceStart(LevelEnergy, REnd);
 
+    std::vector<std::pair<Extended, Extended>> points; // (r, psi)
+    const Extended expectedSteps = (REnd - rStart) / runner.Step() + 2;
+    if (expectedSteps > 0)
+        points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptTracePoints)));
+    bool allKept = true;
     Extended NormSum = 0;
-    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd,
-                                  [&](Extended psi, Extended) noexcept { NormSum = NormSum + std::fabs(psi); });
+    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) noexcept {
+        NormSum = NormSum + std::fabs(psi);
+        if (points.size() < points.capacity())
+            points.emplace_back(r, psi);
+        else
+            allKept = false;
+    });
+    if (allKept) {
+        for (const auto &[r, psi] : points)
+            sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale);
+        return;
+    }
     runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) {
         sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale);
     });

@@ -453,3 +453,52 @@ TEST(SearchRun, TableRunMatchesPlainRun)
         }
     }
 }
+
+// A level's trace is its run at the level's energy, each psi divided by the sum of |psi| over the
+// whole run and times 2500, at the radius where the step began: checked point for point against
+// that run made here, for a run whose points the search keeps and for one too long to keep.
+TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
+{
+    struct TraceRecorder : AutoSearchSink {
+        std::vector<std::pair<Extended, Extended>> starts; // energy, end radius
+        std::vector<std::vector<std::pair<Extended, Extended>>> points;
+        void Progress(Extended) override {}
+        void Gauge(int) override {}
+        void Level(const FoundLevel &) override {}
+        void TraceStart(Extended energy, Extended runEnd) override
+        {
+            starts.emplace_back(energy, runEnd);
+            points.emplace_back();
+        }
+        void TracePoint(Extended r, Extended y) override { points.back().emplace_back(r, y); }
+    };
+    const MorseModel model = Defaults::Molecule();
+    // About 20,000 and 680,000 steps: the search keeps at most 2^19 points.
+    const struct {
+        const char *space;
+        std::size_t leastPoints;
+    } cases[] = {{"0.0001", 20000}, {"0.000003", 600000}};
+    for (const auto &[space, leastPoints] : cases) {
+        SCOPED_TRACE(space);
+        TraceRecorder recorder;
+        const AutoSearchInput input = Input("0.25", "0.3", "0.005", space);
+        AutoSearch(model, input, recorder);
+        ASSERT_EQ(recorder.starts.size(), 1u);
+        const auto [energy, runEnd] = recorder.starts[0];
+        const Extended h = input.SpaceStep.Value;
+        std::vector<std::pair<Extended, Extended>> run;
+        Extended sum = 0;
+        RunPlain(model, StartRun(model, StartRadius(model, energy), energy), energy, h, runEnd, PsiBound::AtMost2,
+                 [&](Extended psi, Extended r) {
+                     run.emplace_back(r, psi);
+                     sum = sum + std::fabs(psi);
+                 });
+        const auto &trace = recorder.points[0];
+        ASSERT_EQ(trace.size(), run.size());
+        EXPECT_GT(trace.size(), leastPoints);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < run.size(); ++i)
+            differing += !(trace[i].first == run[i].first && trace[i].second == run[i].second / sum * 2500);
+        EXPECT_EQ(differing, 0u);
+    }
+}
