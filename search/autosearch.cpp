@@ -10,6 +10,7 @@
 
 #include "physics/stepguard.h"
 #include "platform/core/fpcheck.h"
+#include "platform/core/processors.h"
 #include "platform/core/rounding.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
@@ -98,8 +99,9 @@ constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
 // level's energy up to the end radius REnd of the scan run at E, reported point by point with
 // psi divided by the sum of |psi| over the whole run. The run is made once and its points kept
 // until the sum is known; the trace reports the same values as a second run would.
+// `points` is the search's buffer for them, kept from level to level.
 void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, int index, bool numberedFromE1,
-                 Extended E, Extended EnergyStep, Extended REnd)
+                 Extended E, Extended EnergyStep, Extended REnd, std::vector<std::pair<Extended, Extended>> &points)
 {
     const Extended LevelEnergy = E - EnergyStep / 2;
     sink.Level(FoundLevel{index, (numberedFromE1 ? "+" : "") + std::to_string(index), LevelEnergy});
@@ -108,7 +110,7 @@ void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, 
     const ShootState start = StartRun(model, rStart, LevelEnergy);
     sink.TraceStart(LevelEnergy, REnd);
 
-    std::vector<std::pair<Extended, Extended>> points; // (r, psi)
+    points.clear(); // (r, psi)
     const Extended expectedSteps = (REnd - rStart) / runner.Step() + 2;
     if (expectedSteps > 0)
         points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptTracePoints)));
@@ -170,13 +172,14 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
     std::optional<SpeculativeTrials> ahead;
     if (path == SearchPath::Speculative)
         ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
-                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether);
+                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether, std::min(UsableProcessors(), 2));
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level
     bool Refining = false;
     Extended ResumeEnergy = 0;
     int recorded = 0;
+    std::vector<std::pair<Extended, Extended>> tracePoints;
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
@@ -208,7 +211,7 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
             if (E >= E1)
-                RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd);
+                RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd, tracePoints);
 
             E = ResumeEnergy;
             EnergyStep = coarseStep;

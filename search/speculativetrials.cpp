@@ -13,9 +13,11 @@ bool Same(Extended a, Extended b) { return a == b && std::signbit(a) == std::sig
 } // namespace
 
 SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2,
-                                     PotentialCache *table, int together)
-    : model(model), spaceStep(spaceStep), E2(E2), table(table), together(together)
+                                     PotentialCache *table, int together, int groups)
+    : model(model), spaceStep(spaceStep), E2(E2), table(table), together(together), groups(groups)
 {
+    if (groups > 1)
+        worker.emplace();
 }
 
 Extended SpeculativeTrials::ScanTail(Extended E, Extended step) { return Take(E, false, step); }
@@ -36,7 +38,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
 {
     // The energies the search takes while no tail changes sign and none is a level: a group for
     // each thread.
-    const std::size_t size = std::size_t(2 * together);
+    const std::size_t size = std::size_t(groups * together);
     round.clear();
     round.emplace_back(E, reset);
     for (Extended e = E + step; round.size() < size && e < E2 && !Same(e, round.back().E); e = e + step)
@@ -62,8 +64,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
         }
     }
 
-    const std::size_t groups = (round.size() + together - 1) / together;
-    worker.Share(groups, [this](std::size_t group) noexcept {
+    const auto runGroup = [this](std::size_t group) noexcept {
         const std::size_t from = group * together;
         const std::span<Trial> trials(round.data() + from, std::min(round.size() - from, std::size_t(together)));
         try {
@@ -72,5 +73,11 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
             for (Trial &trial : trials)
                 trial.Failure = std::current_exception();
         }
-    });
+    };
+    const std::size_t made = (round.size() + together - 1) / together;
+    if (worker && made > 1)
+        worker->Share(made, runGroup);
+    else
+        for (std::size_t group = 0; group < made; ++group)
+            runGroup(group);
 }

@@ -4,6 +4,7 @@
 // never waits for a helper that the system has not let run yet: it then does the parts itself,
 // and waits only for parts the helper has already begun. The helper computes with the full
 // 64-bit mantissa of the x87 unit, like the thread that owns it.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -34,5 +35,6 @@ private:
     std::size_t taken = 0;
     std::size_t done = 0;
     bool quit = false;
+    std::atomic<unsigned> posted{0}; // counts the rounds shared (and the quit), read without the lock
     std::thread thread; // started last, when everything it reads is in place
 };

@@ -12,8 +12,13 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include "platform/core/errors.h"
 #include "platform/core/precision.h"
+#include "platform/core/processors.h"
 #include "search/autosearchpath.h"
 #include "search/batchrun.h"
 #include "search/defaults.h"
@@ -114,6 +119,30 @@ MorseModel Model(Extended R0, Extended B, Extended D, Extended M)
 
 MorseModel H2() { return Defaults::Molecule(); }
 
+#ifdef __linux__
+// Confines this thread, and the threads it starts, to one processor while it lives, as taskset
+// confines a process.
+class OneProcessorScope {
+public:
+    OneProcessorScope()
+    {
+        CPU_ZERO(&saved);
+        sched_getaffinity(0, sizeof saved, &saved);
+        int first = 0;
+        while (!CPU_ISSET(first, &saved))
+            ++first;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(first, &one);
+        sched_setaffinity(0, sizeof one, &one);
+    }
+    ~OneProcessorScope() { sched_setaffinity(0, sizeof saved, &saved); }
+
+private:
+    cpu_set_t saved;
+};
+#endif
+
 AutoSearchInput Input(Extended E1, Extended E2, Extended step = 0.005L, Extended space = 0.0001L)
 {
     return AutoSearchInput{E1, E2, TypedStep{step, "step"}, TypedStep{space, "space"}};
@@ -149,6 +178,12 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
         {"the user's stop within a refinement", H2(), Input(0, 1), "stopped", 0, 60},
         {"the user's stop after a level", H2(), Input(0, 1), "stopped", 0, 90},
     };
+    const auto compare = [](const RecordingSink &sequential, const RecordingSink &speculative) {
+        ASSERT_EQ(speculative.reports.size(), sequential.reports.size());
+        for (std::size_t i = 0; i < sequential.reports.size(); ++i)
+            ASSERT_EQ(speculative.reports[i], sequential.reports[i])
+                << "call " << i << ": " << speculative.reports[i].Text() << " instead of " << sequential.reports[i].Text();
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingSink sequential, speculative;
@@ -164,10 +199,22 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
 
         EXPECT_EQ(got.raised, expected.raised);
         EXPECT_EQ(got.message, expected.message);
-        ASSERT_EQ(speculative.reports.size(), sequential.reports.size());
-        for (std::size_t i = 0; i < sequential.reports.size(); ++i)
-            ASSERT_EQ(speculative.reports[i], sequential.reports[i])
-                << "call " << i << ": " << speculative.reports[i].Text() << " instead of " << sequential.reports[i].Text();
+        compare(sequential, speculative);
+#ifdef __linux__
+        // With one processor a round holds one group and no helper thread runs.
+        {
+            SCOPED_TRACE("one processor");
+            const OneProcessorScope confined;
+            ASSERT_EQ(UsableProcessors(), 1);
+            RecordingSink alone;
+            alone.stopAfter = c.stopAfter;
+            alone.askStopAt = c.askStopAt;
+            const Ending gotAlone = Search(SearchPath::Speculative, c.model, c.input, alone);
+            EXPECT_EQ(gotAlone.raised, expected.raised);
+            EXPECT_EQ(gotAlone.message, expected.message);
+            compare(sequential, alone);
+        }
+#endif
     }
 }
 
