@@ -4,10 +4,10 @@
 // Until a tail changes sign or is small enough to be a level, the energies the search tries
 // next are known: E + step, then that plus step, and so on up to E2. When the search asks for
 // a tail it does not have yet, this makes a round: the next few energies of that sequence, in
-// groups run together, one for this thread and one for the worker thread (only one, and no
-// worker, when the process has one processor to run on). The search then takes
-// the tails one by one, in its own order; as soon as it asks for an energy other than the next
-// one of the round, the rest of the round is dropped unseen. A run that failed raises its
+// groups run together, one for this thread and one for the worker thread (one group and no
+// worker when the process has a single processor to run on). The search then takes the tails
+// one by one, in its own order; as soon as it asks for an energy other than the next one of the
+// round, the rest of the round is dropped unseen. A run that failed raises its
 // failure only when the search takes its tail, at the point where a run made then would have
 // raised it. Between rounds the worker touches nothing, so the search may run and grow the
 // table itself.

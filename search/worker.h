@@ -2,8 +2,9 @@
 // A helper thread that shares work with the thread that owns it. The work comes in numbered
 // parts; each part is done once, by whichever of the two threads is free first, so the owner
 // never waits for a helper that the system has not let run yet: it then does the parts itself,
-// and waits only for parts the helper has already begun. The helper computes with the full
-// 64-bit mantissa of the x87 unit, like the thread that owns it.
+// and waits only for parts the helper has already begun. Between two shares the helper watches
+// for the next one for a moment before it sleeps. The helper computes with the full 64-bit
+// mantissa of the x87 unit, like the thread that owns it.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
