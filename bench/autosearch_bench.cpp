@@ -47,19 +47,25 @@ public:
     int levels = 0;
 
 private:
-    void Mix(const void *bytes, std::size_t size)
+    // A word at a time, so that the sink costs next to nothing beside the search it measures.
+    void Mix(std::uint64_t word)
     {
-        for (std::size_t i = 0; i < size; ++i) {
-            digest ^= static_cast<const unsigned char *>(bytes)[i];
-            digest *= 1099511628211ull;
-        }
+        digest = (digest ^ word) * 0x9e3779b97f4a7c15ull;
+        digest ^= digest >> 29;
     }
     void Add(char kind, Extended a, Extended b, int n)
     {
-        Mix(&kind, 1);
-        Mix(&a, 10); // the 80 bits of the value, without the padding
-        Mix(&b, 10);
-        Mix(&n, sizeof n);
+        // The 80 bits of each value, without the padding.
+        std::uint64_t aLow = 0, bLow = 0;
+        std::uint16_t aHigh = 0, bHigh = 0;
+        std::memcpy(&aLow, &a, 8);
+        std::memcpy(&aHigh, reinterpret_cast<const char *>(&a) + 8, 2);
+        std::memcpy(&bLow, &b, 8);
+        std::memcpy(&bHigh, reinterpret_cast<const char *>(&b) + 8, 2);
+        Mix(aLow);
+        Mix(bLow);
+        Mix(std::uint64_t(aHigh) | std::uint64_t(bHigh) << 16 | std::uint64_t(static_cast<unsigned char>(kind)) << 32);
+        Mix(static_cast<std::uint32_t>(n));
         ++reports;
     }
 };
