@@ -127,7 +127,7 @@ std::string baselineProgram;
 // One run of the baseline program; the best times and the digests go into the outcomes.
 bool RunBaseline(const char *mass, Outcome &plain, Outcome &table)
 {
-    const std::string command = baselineProgram + " " + mass;
+    const std::string command = "'" + baselineProgram + "' " + mass; // the build folder may hold spaces
     FILE *pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return false;
