@@ -93,13 +93,6 @@ void Search(SearchPath path, const MorseModel &model, Outcome &outcome)
     outcome.reports = recorder.reports;
     outcome.levels = recorder.levels;
 }
-
-MorseModel Molecule(Extended mass)
-{
-    MorseModel model = Defaults::Molecule();
-    model.SetMass(mass);
-    return model;
-}
 } // namespace
 
 #ifdef MORSEVIB_LIBRARY_EXPONENTIAL
@@ -109,7 +102,7 @@ int main(int argc, char **argv)
 {
     if (argc != 2)
         return 2;
-    const MorseModel model = Molecule(std::strtold(argv[1], nullptr));
+    const MorseModel model = Defaults::Molecule(std::strtold(argv[1], nullptr));
     Outcome outcome;
     Search(SearchPath::Plain, model, outcome);
     std::printf("plain %.9f %016" PRIx64 "\n", outcome.seconds, outcome.digest);
@@ -145,7 +138,7 @@ bool RunBaseline(const char *mass, Outcome &plain, Outcome &table)
 // Returns whether every report was identical.
 bool Compare(const char *name, const char *mass)
 {
-    const MorseModel model = Molecule(std::strtold(mass, nullptr));
+    const MorseModel model = Defaults::Molecule(std::strtold(mass, nullptr));
     const bool withTable = model.StartShift == 0;
     Outcome plainBefore, tableBefore, plain, table, ahead;
     for (int again = 0; again < 3; ++again) {
@@ -212,7 +205,7 @@ int main()
     identical = Compare("M = 0.7, default potential", "0.7") && identical;
     identical = Compare("M = 1.0, default potential", "1.0") && identical;
     RunsTogether("table runs (M = 0.504)", Defaults::Molecule(), 1.0L);
-    RunsTogether("plain runs (M = 0.7)", Molecule(0.7L), 1.0L);
+    RunsTogether("plain runs (M = 0.7)", Defaults::Molecule(0.7L), 1.0L);
     return identical ? 0 : 1;
 }
 #endif

@@ -40,8 +40,7 @@ TypedStep Step(const char *text) { return TypedStep{StrToFloat(text), text}; }
 
 void SearchMargin(Extended M, const char *E1, const char *E2, const char *step, const char *space)
 {
-    MorseModel model = Defaults::Molecule();
-    model.SetMass(M);
+    const MorseModel model = Defaults::Molecule(M);
     const AutoSearchInput input{StrToFloat(E1), StrToFloat(E2), Step(step), Step(space)};
     const SearchWork work = EstimateSearchWork(model, input.E1, input.E2, input.Step.Value, input.SpaceStep.Value);
     const double allowed = double(work.Total() / SearchStepBudget(model, work)) * 30;

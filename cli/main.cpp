@@ -114,11 +114,7 @@ bool WritePicture(const TBitmap &bitmap, const QString &file)
 
 int Run(const LevelsOptions &options)
 {
-    MorseModel model;
-    model.R0 = options.R0;
-    model.B = options.B;
-    model.D = options.D;
-    model.SetMass(options.M);
+    const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
 
     Picture picture;
     if (options.Png) {

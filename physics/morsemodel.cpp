@@ -27,6 +27,16 @@ void RaiseStepFailure(Extended V, Extended E, Extended massFactor, Extended psi,
     throw EInvalidOp();
 }
 
+MorseModel MorseModelOf(Extended R0, Extended B, Extended D, Extended M)
+{
+    MorseModel model;
+    model.R0 = R0;
+    model.B = B;
+    model.D = D;
+    model.SetMass(M);
+    return model;
+}
+
 Extended StartRadius(const MorseModel &model, Extended E)
 {
     const Extended x = (model.D - E + 0.5L) * kWavenumbersPerEv;

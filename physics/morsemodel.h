@@ -25,6 +25,9 @@ struct MorseModel {
     void SetMass(Extended mass);
 };
 
+// The model of a molecule from its four parameters.
+MorseModel MorseModelOf(Extended R0, Extended B, Extended D, Extended M);
+
 // Every run starts at least this far out, A: the start radius without its shift.
 constexpr Extended kStartRadiusBase = 0.09000001L;
 

@@ -16,14 +16,6 @@ constexpr Extended E2 = 4.7471L;        // edE2, eV
 constexpr Extended EnergyStep = 0.005L; // edStepAuto, eV
 constexpr Extended AutoStep = 0.0001L;  // edStepAuto2, A
 
-// The model of the default molecule.
-inline MorseModel Molecule()
-{
-    MorseModel model;
-    model.R0 = R0;
-    model.B = B;
-    model.D = D;
-    model.SetMass(M);
-    return model;
-}
+// The model of the default molecule, or of the default potential with another reduced mass.
+inline MorseModel Molecule(Extended mass = M) { return MorseModelOf(R0, B, D, mass); }
 } // namespace Defaults

@@ -14,13 +14,7 @@ namespace {
 
 using Pixel = std::pair<int, int>;
 
-void SetH2(MorseModel &model)
-{
-    model.R0 = 0.7415L;
-    model.B = 1.944L;
-    model.D = 4.7471L;
-    model.SetMass(0.504L);
-}
+void SetH2(MorseModel &model) { model = MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.504L); }
 
 void Fill(TBitmap &bitmap, int width, int height, QRgb color)
 {
@@ -191,11 +185,7 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
     };
     const int w = 700, h = 400;
     for (const Case &c : cases) {
-        model = MorseModel();
-        SetH2(model);
-        model.R0 = c.R0;
-        model.B = c.B;
-        model.D = c.D;
+        model = MorseModelOf(c.R0, c.B, c.D, 0.504L);
         geometry = PlotGeometry();
         geometry.ScaleY = 7;
         geometry.OriginY = 123;

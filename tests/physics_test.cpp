@@ -11,15 +11,7 @@
 namespace {
 
 // The H2 molecule, the program's default parameters.
-MorseModel H2(Extended mass = 0.504L)
-{
-    MorseModel model;
-    model.R0 = 0.7415L;
-    model.B = 1.944L;
-    model.D = 4.7471L;
-    model.SetMass(mass);
-    return model;
-}
+MorseModel H2(Extended mass = 0.504L) { return MorseModelOf(0.7415L, 1.944L, 4.7471L, mass); }
 
 TEST(MorseModelTest, MassSetsMassFactorAndStartShift)
 {

@@ -26,15 +26,7 @@ struct Parameters {
     Extended M = Defaults::M;
 };
 
-MorseModel Model(const Parameters &p)
-{
-    MorseModel model;
-    model.R0 = p.R0;
-    model.B = p.B;
-    model.D = p.D;
-    model.SetMass(p.M);
-    return model;
-}
+MorseModel Model(const Parameters &p) { return MorseModelOf(p.R0, p.B, p.D, p.M); }
 
 // One main window's worth of state: the model, the geometry and the bitmap with a fresh diagram,
 // and what the search reported: the levels, the progress, and the traces drawn over the diagram.

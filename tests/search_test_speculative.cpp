@@ -107,16 +107,6 @@ Ending Search(SearchPath path, const MorseModel &model, const AutoSearchInput &i
     }
 }
 
-MorseModel Model(Extended R0, Extended B, Extended D, Extended M)
-{
-    MorseModel model;
-    model.R0 = R0;
-    model.B = B;
-    model.D = D;
-    model.SetMass(M);
-    return model;
-}
-
 MorseModel H2() { return Defaults::Molecule(); }
 
 #ifdef __linux__
@@ -160,16 +150,16 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
         int askStopAt = 0;
     } cases[] = {
         {"default", H2(), Input(0, 4.7471L), ""},
-        {"M = 0.7, start radius moves with E", Model(0.7415L, 1.944L, 4.7471L, 0.7L), Input(0, 1.6L), ""},
-        {"M = 1.0", Model(0.7415L, 1.944L, 4.7471L, 1.0L), Input(0, 1.2L), ""},
+        {"M = 0.7, start radius moves with E", MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.7L), Input(0, 1.6L), ""},
+        {"M = 1.0", MorseModelOf(0.7415L, 1.944L, 4.7471L, 1.0L), Input(0, 1.2L), ""},
         {"E1 != 0", H2(), Input(0.1L, 1.3L), ""},
         {"E1 above a level: walks down below E1", H2(), Input(0.5L, 0.9L), ""},
         {"past D, after a level", H2(), Input(4.7L, 5), "invalid op"},
         {"coarse step across D", H2(), Input(4.4L, 5, 0.05L), "invalid op"},
         // The start radius shrinks with E until the potential there overflows, near E = 0.874.
-        {"overflow mid-search", Model(0.7415L, 9740, 4.7471L, 0.7L), Input(0, 2, 0.05L), "overflow"},
+        {"overflow mid-search", MorseModelOf(0.7415L, 9740, 4.7471L, 0.7L), Input(0, 2, 0.05L), "overflow"},
         {"refinement ends when the step no longer moves E", H2(), Input(3, 3.2L, 0.005L, 0.1L), ""},
-        {"runs without a step", Model(-3, 1.944L, 4.7471L, 0.504L), Input(0, 0.09L, 0.01L), ""},
+        {"runs without a step", MorseModelOf(-3, 1.944L, 4.7471L, 0.504L), Input(0, 0.09L, 0.01L), ""},
         {"runaway percentage", H2(), Input(-0.0005L, 1e-30L), "invalid op"},
         {"zero E2", H2(), Input(-0.0005L, 0), "zero divide"},
         {"empty interval", H2(), Input(1, 0.5L), ""},
@@ -224,8 +214,8 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
 TEST(RunTrials, EachTrialAsItsOwnRunWouldEnd)
 {
     const MorseModel h2 = H2();
-    const MorseModel heavy = Model(0.7415L, 1.944L, 4.7471L, 0.7L);
-    const MorseModel overflowing = Model(0.7415L, 9740, 4.7471L, 0.7L);
+    const MorseModel heavy = MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.7L);
+    const MorseModel overflowing = MorseModelOf(0.7415L, 9740, 4.7471L, 0.7L);
     const std::vector<Trial> energies = {
         Trial(0.1L),  Trial(0.27L, true), Trial(0.3L), Trial(4.8L), Trial(0.7831L), Trial(-0.002L), Trial(1.5L, true),
         Trial(0.5L),  Trial(2.2L),        Trial(5.3L), Trial(0.95L), Trial(0.01L),

@@ -15,13 +15,6 @@
 #include "tests/scopes.h"
 
 namespace {
-MorseModel Molecule(Extended M)
-{
-    MorseModel model = Defaults::Molecule();
-    model.SetMass(M);
-    return model;
-}
-
 TypedStep Step(const char *text)
 {
     const DecimalSeparatorScope point(u'.');
@@ -91,7 +84,7 @@ TEST(WorkBound, SearchStepsAroundTheBound)
         const DecimalSeparatorScope point(u'.');
         Recorder sink;
         const std::string refusal = Refusal([&] {
-            AutoSearch(Molecule(c.M), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
+            AutoSearch(Defaults::Molecule(c.M), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
         });
         if (!c.refusedStep) {
             EXPECT_EQ(refusal, "");
