@@ -31,24 +31,19 @@ inline Extended Div(Extended a, Extended b)
     return Checked(a / b);
 }
 
-// Natural logarithm: ln 0 is a pole (division by zero), ln of a negative number is invalid.
-inline Extended Ln(Extended x)
+// A logarithm's argument: 0 is a pole (division by zero), a negative number is invalid.
+inline Extended LogarithmArgument(Extended x)
 {
     if (std::isnan(x) || x < 0)
         throw EInvalidOp();
     if (x == 0)
         throw EZeroDivide();
-    return Checked(std::log(x));
+    return x;
 }
 
-inline Extended Log10(Extended x)
-{
-    if (std::isnan(x) || x < 0)
-        throw EInvalidOp();
-    if (x == 0)
-        throw EZeroDivide();
-    return Checked(std::log10(x));
-}
+inline Extended Ln(Extended x) { return Checked(std::log(LogarithmArgument(x))); }
+
+inline Extended Log10(Extended x) { return Checked(std::log10(LogarithmArgument(x))); }
 
 inline Extended Exp(Extended x) { return Checked(Exponential(x)); }
 
