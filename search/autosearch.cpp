@@ -123,14 +123,13 @@ void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, 
         else
             allKept = false;
     });
+    const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
     if (allKept) {
         for (const auto &[r, psi] : points)
-            sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale);
+            trace(psi, r);
         return;
     }
-    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) {
-        sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale);
-    });
+    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, trace);
 }
 
 int GaugeValue(Extended percent)

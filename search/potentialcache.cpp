@@ -12,7 +12,6 @@ void PotentialCache::Start(const MorseModel &model, Extended start, Extended h)
     bound = true;
     rStart = start;
     step = h;
-    next = start;
     R0 = model.R0;
     B = model.B;
     D = model.D;
@@ -30,12 +29,11 @@ bool PotentialCache::Serves(const MorseModel &model, Extended start, Extended h)
 
 void PotentialCache::Reach(const MorseModel &model, Extended REnd)
 {
-    while (next < REnd && values.size() < capacity) {
+    for (Extended next = NextRadius(); next < REnd && values.size() < capacity; next = next + step) {
         const Extended v = MorseValue(model, next);
         if (!std::isfinite(v))
             return;
         values.push_back(v);
         radii.push_back(next);
-        next = next + step;
     }
 }

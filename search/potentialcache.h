@@ -33,7 +33,7 @@ public:
     // The radius of each value: where the runs stand after as many steps as its index.
     const Extended *Radii() const { return radii.data(); }
     // The radius after `steps` steps, for at most Size() steps.
-    Extended RadiusAfter(std::size_t steps) const { return steps < radii.size() ? radii[steps] : next; }
+    Extended RadiusAfter(std::size_t steps) const { return steps < radii.size() ? radii[steps] : NextRadius(); }
 
     // Appends the potential at r, the radius of the next step; false when the table is full.
     // The potential's failure (overflow) leaves the table as it was.
@@ -44,7 +44,6 @@ public:
         const Extended v = Potential(model, r);
         values.push_back(v);
         radii.push_back(r);
-        next = r + step;
         return true;
     }
 
@@ -54,11 +53,13 @@ public:
     void Reach(const MorseModel &model, Extended REnd);
 
 private:
+    // The radius of the next value, reached by the runs' own additions.
+    Extended NextRadius() const { return radii.empty() ? rStart : radii.back() + step; }
+
     std::size_t capacity;
     bool bound = false;
     Extended rStart = 0;
     Extended step = 0;
-    Extended next = 0; // the radius of the next value, reached by the runs' own additions
     Extended R0 = 0;
     Extended B = 0;
     Extended D = 0;
