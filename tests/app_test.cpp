@@ -28,6 +28,7 @@
 #include "platform/widgets/helpviewer.h"
 #include "platform/widgets/messagebox.h"
 #include "search/defaults.h"
+#include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
 #include "tests/testpaths.h"
@@ -35,21 +36,13 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
-
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override { Create(false); }
 
     void Create(bool noquest)
     {
-        TApplication::Instance().Title = kTitle;
-        statist.reset();
-        form = std::make_unique<TformMain>(noquest);
-        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
-        form->SetStatist(statist.get());
-        form->resize(900, 600);
-        form->showNormal();
+        OpenMainWindow(form, statist, noquest, {900, 600});
         QCoreApplication::processEvents();
     }
     Ui::TformMain &ui() { return form->Form(); }
@@ -120,7 +113,7 @@ TEST_F(MainWindow, StartStateMenusAndEnabling)
     EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
     EXPECT_EQ(ui().Help1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_H));
     EXPECT_EQ(ui().Exit1->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
-    EXPECT_EQ(form->windowTitle(), kTitle);
+    EXPECT_EQ(form->windowTitle(), kProgramTitle);
 
     Accept();
     EXPECT_TRUE(recorder.boxes.isEmpty());
@@ -268,7 +261,7 @@ TEST_F(MainWindow, BadInputGivesTheErrorBoxAndTheProgramGoesOn)
     ui().edB->setText(QStringLiteral("abc"));
     Accept();
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].caption, kTitle);
+    EXPECT_EQ(recorder.boxes[0].caption, kProgramTitle);
     EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
     EXPECT_EQ(form->Model().R0, 0.7415L); // stored before the failing field
@@ -379,7 +372,7 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_NEAR(statist->Cell(1, 1).toDouble(), 0.27, 0.01);
     EXPECT_NEAR(statist->Cell(1, 2).toDouble(), 0.78, 0.02);
     EXPECT_EQ(statist->Cell(0, 3), QStringLiteral(" "));
-    EXPECT_EQ(form->windowTitle(), kTitle);
+    EXPECT_EQ(form->windowTitle(), kProgramTitle);
     EXPECT_EQ(ui().pbProgress->Progress(), 0);
 
     // A fault in the middle keeps the rows, the caption's progress and the hidden window.
@@ -432,7 +425,7 @@ TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
         EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
         EXPECT_EQ(ui().edE1->text(), QStringLiteral("0"));
         EXPECT_EQ(ui().edE2->text(), QStringLiteral("4.7471"));
-        EXPECT_EQ(form->windowTitle(), kTitle);
+        EXPECT_EQ(form->windowTitle(), kProgramTitle);
         EXPECT_TRUE(statist->isVisible());
         // The levels found before the stop stay, and the row prepared for the next is blank.
         ASSERT_GE(levelsWhenStopped, 0);
@@ -500,11 +493,7 @@ TEST(Accept, StoresEachValueAsItIsRead)
     const QString good[4] = {"0.7415", "1.944", "4.7471", "0.504"};
     for (int failing = 0; failing <= 4; ++failing) {
         SCOPED_TRACE(failing);
-        model = MorseModel();
-        model.R0 = 1;
-        model.B = 2;
-        model.D = 3;
-        model.SetMass(0.7L);
+        model = MorseModelOf(1, 2, 3, 0.7L);
         QString texts[4] = {good[0], good[1], good[2], good[3]};
         if (failing < 4)
             texts[failing] = "abc";

@@ -23,6 +23,7 @@
 #include "platform/widgets/application.h"
 #include "search/autosearch.h"
 #include "ui_formmain.h"
+#include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 
 namespace {
@@ -31,11 +32,7 @@ class MagnifyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<TformMain>(true);
-        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
-        form->SetStatist(statist.get());
-        form->resize(800, 560);
-        form->showNormal();
+        OpenMainWindow(form, statist, true, {800, 560});
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
         QApplication::processEvents();

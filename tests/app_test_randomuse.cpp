@@ -34,11 +34,11 @@
 #include "controls/dragimage.h"
 #include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
+#include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "ui_formmain.h"
 
 namespace {
-const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
 constexpr qint64 kActionLimitMs = 20000; // generous for a sanitizer build; a hang is far longer
 
 enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist };
@@ -121,12 +121,7 @@ public:
     Session(bool noquest, QChar separator)
     {
         SetDecimalSeparator(separator);
-        TApplication::Instance().Title = kTitle;
-        form = std::make_unique<TformMain>(noquest);
-        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
-        form->SetStatist(statist.get());
-        form->resize(900, 600);
-        form->showNormal();
+        OpenMainWindow(form, statist, noquest, {900, 600});
         fields = {ui().edR0, ui().edB, ui().edD, ui().edM, ui().edStepManual, ui().edE,
                   ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
         for (QLineEdit *field : fields)
@@ -276,7 +271,7 @@ private:
             const MessageBoxRequest &box = recorder.boxes[k];
             if (box.text.isEmpty())
                 return "an empty message box";
-            if (box.kind == MessageKind::Error && box.caption != kTitle && box.caption != QStringLiteral("Error"))
+            if (box.kind == MessageKind::Error && box.caption != kProgramTitle && box.caption != QStringLiteral("Error"))
                 return "an error box captioned '" + box.caption.toStdString() + "'";
         }
         if (!form->isVisible() || !form->isEnabled())
@@ -288,7 +283,7 @@ private:
             return "the automatic page is open with fewer than three levels found";
         if (ui().Button3->text() != QStringLiteral("&Поиск"))
             return "the search button reads " + ui().Button3->text().toStdString();
-        if (form->windowTitle() != kTitle && !form->windowTitle().endsWith(QStringLiteral(" %")))
+        if (form->windowTitle() != kProgramTitle && !form->windowTitle().endsWith(QStringLiteral(" %")))
             return "the caption reads " + form->windowTitle().toStdString();
         if (statist->RowCount() < 2)
             return "the statistics grid lost its rows";

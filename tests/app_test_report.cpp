@@ -27,6 +27,7 @@
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/helpviewer.h"
 #include "tests/filechooserstub.h"
+#include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
 #include "tests/testpaths.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
 // Alt with the key of the letter П, as a Russian keyboard sends it.
 void AltPe(QWidget *widget)
 {
@@ -49,13 +49,7 @@ protected:
 
     void Create(bool noquest)
     {
-        TApplication::Instance().Title = kTitle;
-        statist.reset();
-        form = std::make_unique<TformMain>(noquest);
-        statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
-        form->SetStatist(statist.get());
-        form->resize(900, 600);
-        form->showNormal();
+        OpenMainWindow(form, statist, noquest, {900, 600});
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
@@ -210,7 +204,7 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
             save->trigger();
             ASSERT_EQ(recorder.boxes.size(), 1);
             EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
-            EXPECT_EQ(recorder.boxes[0].caption, kTitle);
+            EXPECT_EQ(recorder.boxes[0].caption, kProgramTitle);
             const QString text = recorder.boxes[0].text;
             EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось записать файл '%1'").arg(QDir::toNativeSeparators(c.path))))
                 << text.toStdString();

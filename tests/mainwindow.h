@@ -1,0 +1,26 @@
+#pragma once
+// The main window with its statistics window, made and shown as the program makes them.
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "app/formmain.h"
+#include "app/formstatist.h"
+#include "platform/widgets/application.h"
+#include "ui_formmain.h"
+
+inline const QString kProgramTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
+
+// Replaces the windows held by form and statist with new ones, the statistics window first
+// gone, since the main window is its parent.
+inline void OpenMainWindow(std::unique_ptr<TformMain> &form, std::unique_ptr<TformStatist> &statist, bool noquest,
+                           QSize size)
+{
+    TApplication::Instance().Title = kProgramTitle;
+    statist.reset();
+    form = std::make_unique<TformMain>(noquest);
+    statist = std::make_unique<TformStatist>(form.get(), form->Form().Stat1);
+    form->SetStatist(statist.get());
+    form->resize(size);
+    form->showNormal();
+}
