@@ -4,38 +4,80 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#ifndef _WIN32
+#include <climits>
+#include <unistd.h>
+#endif
 
 #include "platform/core/errors.h"
 
 namespace {
-// Qt's own reasons are English; the student reads these.
-QString Reason(const QString &path, const QFileDevice &file)
+// Whether a name in the path is longer than a folder can hold, or the whole path longer than
+// the system takes. The system's own code for it is gone by the time Qt reports the failure.
+bool NameTooLong(const QFileInfo &target)
+{
+#ifdef _WIN32
+    const long nameMax = 255; // UTF-16 units, on every Windows file system that matters
+    const auto length = [](const QString &name) { return name.size(); };
+    const bool pathTooLong = false; // Qt passes long paths on with the \\?\ prefix
+#else
+    long nameMax = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
+    if (nameMax <= 0) // the folder is missing, or its own name is too long
+        nameMax = NAME_MAX;
+    const auto length = [](const QString &name) { return QFile::encodeName(name).size(); };
+    const bool pathTooLong = QFile::encodeName(target.absoluteFilePath()).size() >= PATH_MAX;
+#endif
+    if (pathTooLong)
+        return true;
+    const QStringList names = target.absoluteFilePath().split(u'/', Qt::SkipEmptyParts);
+    return std::any_of(names.begin(), names.end(), [&](const QString &name) { return length(name) > nameMax; });
+}
+
+// Qt's own reasons are English; the student reads these. `error` is the one Qt reported when
+// the open, the write or the commit failed, taken before anything else could overwrite it.
+QString Reason(const QString &path, QFileDevice::FileError error)
 {
     const QFileInfo target(path);
     if (target.isDir())
         return QStringLiteral("на этом месте находится папка");
+    if (NameTooLong(target))
+        return QStringLiteral("слишком длинное имя файла");
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
         return QStringLiteral("нет такой папки");
-    switch (file.error()) {
-    case QFileDevice::ResourceError:
+    if (error == QFileDevice::ResourceError)
         return QStringLiteral("диск переполнен");
-    case QFileDevice::WriteError:
-    case QFileDevice::ResizeError:
-        return QStringLiteral("ошибка записи");
-    default:
-        break;
-    }
+    // Before the write errors: Qt reports a read-only file that it refuses to replace as a
+    // write error.
     if (!folder.isWritable() || (target.exists() && !target.isWritable()))
         return QStringLiteral("нет прав на запись");
+    if (error == QFileDevice::WriteError || error == QFileDevice::ResizeError)
+        return QStringLiteral("ошибка записи");
     return QStringLiteral("файл не удаётся создать");
 }
 
-[[noreturn]] void Fail(const QString &path, const QFileDevice &file, const QString &reason = {})
+[[noreturn]] void Fail(const QString &path, QFileDevice::FileError error)
 {
     throw Exception(QStringLiteral("Не удалось записать файл '%1': %2")
-                        .arg(QDir::toNativeSeparators(path), reason.isEmpty() ? Reason(path, file) : reason)
+                        .arg(QDir::toNativeSeparators(path), Reason(path, error))
                         .toStdString());
+}
+
+// Writes the whole of `contents` into a file opened unbuffered. The system takes what fits before
+// it refuses (a full disk, a file size limit) and reports no error for that write; only the
+// next one fails and says why, so the rest is offered until it is all written or refused.
+// Returns the error, NoError when all was written.
+QFileDevice::FileError WriteAll(QFileDevice &file, const QByteArray &contents)
+{
+    for (qint64 written = 0; written < contents.size();) {
+        const qint64 part = file.write(contents.constData() + written, contents.size() - written);
+        if (part <= 0)
+            return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
+        written += part;
+    }
+    return QFileDevice::NoError;
 }
 } // namespace
 
@@ -46,20 +88,21 @@ void SaveWholeFile(const QString &path, const QByteArray &contents)
         // A device or a pipe is written as it is: a temporary file renamed onto it would put a
         // plain file in its place.
         QFile device(path);
-        if (!device.open(QIODevice::WriteOnly) || device.write(contents) != contents.size() || !device.flush())
-            Fail(path, device);
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            Fail(path, device.error());
+        if (const QFileDevice::FileError error = WriteAll(device, contents); error != QFileDevice::NoError)
+            Fail(path, error);
         return;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        Fail(path, file);
-    // A write cut short (a file size limit: the system takes what fits and reports no error)
-    // fails like a write that fails; the temporary file is removed either way.
-    if (file.write(contents) != contents.size() || !file.flush()) {
-        const QString reason = file.error() == QFileDevice::NoError ? QStringLiteral("ошибка записи") : QString();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(path, file.error());
+    // The temporary file is removed when the write fails. The reason is taken first: cancelling
+    // sets an error of its own.
+    if (const QFileDevice::FileError error = WriteAll(file, contents); error != QFileDevice::NoError) {
         file.cancelWriting();
-        Fail(path, file, reason);
+        Fail(path, error);
     }
     if (!file.commit())
-        Fail(path, file);
+        Fail(path, file.error());
 }

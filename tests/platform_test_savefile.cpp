@@ -1,0 +1,197 @@
+// SaveWholeFile's failures: each names the file and the reason the system gave, in Russian, and
+// leaves neither a partial file nor its temporary file, nor spoils the file it was to replace.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
+#include "platform/core/errors.h"
+#include "platform/gui/savefile.h"
+
+namespace {
+QStringList EntriesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+// The message of the failure, or nothing when the file was written.
+std::optional<QString> SaveFailure(const QString &path, const QByteArray &contents)
+{
+    try {
+        SaveWholeFile(path, contents);
+        return std::nullopt;
+    } catch (const Exception &e) {
+        return QString::fromStdString(e.what());
+    }
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+#ifdef __linux__
+// A small tmpfs of its own, where the administrator may mount one; unmounted when the scope ends.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString &folder, const char *options, unsigned long flags = 0) : folder(QFile::encodeName(folder))
+    {
+        mounted = ::mount("tmpfs", this->folder.constData(), "tmpfs", flags, options) == 0;
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted)
+            ::umount2(folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem &) = delete;
+    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
+    bool Mounted() const { return mounted; }
+
+private:
+    QByteArray folder;
+    bool mounted = false;
+};
+#endif
+
+#ifndef _WIN32
+// The administrator acting as an ordinary user (nobody) for the scope, real and effective ids
+// both, since permissions are asked with access(); the saved id lets it become itself again.
+class OrdinaryUserScope {
+public:
+    OrdinaryUserScope()
+    {
+        if (::geteuid() == 0)
+            switched = ::setresgid(65534, 65534, 0) == 0 && ::setresuid(65534, 65534, 0) == 0;
+    }
+    ~OrdinaryUserScope()
+    {
+        if (switched) {
+            (void)::setresuid(0, 0, 0);
+            (void)::setresgid(0, 0, 0);
+        }
+    }
+    OrdinaryUserScope(const OrdinaryUserScope &) = delete;
+    OrdinaryUserScope &operator=(const OrdinaryUserScope &) = delete;
+    // Whether the permissions of files apply to the code in the scope.
+    bool Ordinary() const { return ::geteuid() != 0; }
+
+private:
+    bool switched = false;
+};
+#endif
+
+struct FailureCase {
+    const char *name;
+    QString path;
+    QString reason;
+};
+
+void ExpectFailure(const FailureCase &c, const QByteArray &contents)
+{
+    SCOPED_TRACE(c.name);
+    const std::optional<QString> failure = SaveFailure(c.path, contents);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->toStdString(),
+              QStringLiteral("Не удалось записать файл '%1': %2").arg(QDir::toNativeSeparators(c.path), c.reason).toStdString());
+}
+} // namespace
+
+// Names too long for the folder, for the system, or for the temporary file written beside them.
+TEST(SaveWholeFile, NamesTooLongAreSaidToBeSo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const FailureCase cases[] = {
+        {"300 characters", folder.filePath(QString(296, u'a') + ".csv"), QStringLiteral("слишком длинное имя файла")},
+        {"300 Cyrillic letters", folder.filePath(QString(296, u'ж') + ".csv"), QStringLiteral("слишком длинное имя файла")},
+        {"a folder's name of 300 characters", folder.filePath(QString(300, u'a') + "/levels.csv"),
+         QStringLiteral("слишком длинное имя файла")},
+#ifndef _WIN32
+        {"a path longer than the system takes", folder.filePath(QStringList(20, QString(240, u'a')).join(u'/')),
+         QStringLiteral("слишком длинное имя файла")},
+#endif
+    };
+    for (const FailureCase &c : cases) {
+        ExpectFailure(c, "levels");
+        EXPECT_TRUE(EntriesIn(folder.path()).isEmpty());
+    }
+    // A long name within the limits is written.
+    const QString fits = folder.filePath(QString(200, u'a') + ".csv");
+    EXPECT_FALSE(SaveFailure(fits, "levels").has_value());
+    EXPECT_EQ(ReadAll(fits), "levels");
+}
+
+#ifndef _WIN32
+// A read-only file is not replaced by an ordinary user, and stays as it was.
+TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath("levels.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old levels");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+
+    const OrdinaryUserScope user;
+    if (!user.Ordinary())
+        GTEST_SKIP() << "the administrator could not act as an ordinary user";
+    ExpectFailure({"a read-only file", path, QStringLiteral("нет прав на запись")}, "new levels");
+    EXPECT_EQ(EntriesIn(folder.path()), QStringList{"levels.csv"});
+    EXPECT_EQ(ReadAll(path), "old levels");
+}
+#endif
+
+#ifdef __linux__
+// A full file system and a read-only one, on small file systems mounted for the test: the
+// administrator's only (elsewhere the test is skipped), since a real disk cannot be filled.
+TEST(SaveWholeFile, FullAndReadOnlyFileSystems)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a file system needs the administrator";
+    QTemporaryDir full, readOnly;
+    ASSERT_TRUE(full.isValid() && readOnly.isValid());
+    // The old file is written before the file system is made read-only.
+    {
+        const SmallFileSystem small(full.path(), "size=64k");
+        if (!small.Mounted())
+            GTEST_SKIP() << "no file system can be mounted here";
+        const QString old = full.filePath("old.csv");
+        ASSERT_FALSE(SaveFailure(old, QByteArray(16 * 1024, 'o')).has_value());
+
+        const QByteArray tooMuch(256 * 1024, 'x');
+        const FailureCase cases[] = {
+            {"a new file on a full file system", full.filePath("levels.csv"), QStringLiteral("диск переполнен")},
+            {"an old file on a full file system", old, QStringLiteral("диск переполнен")},
+        };
+        for (const FailureCase &c : cases) {
+            ExpectFailure(c, tooMuch);
+            EXPECT_EQ(EntriesIn(full.path()), QStringList{"old.csv"});
+            EXPECT_EQ(ReadAll(old), QByteArray(16 * 1024, 'o'));
+        }
+        // What fits is written on the same file system.
+        EXPECT_FALSE(SaveFailure(full.filePath("levels.csv"), "levels").has_value());
+    }
+    {
+        const SmallFileSystem small(readOnly.path(), "size=64k", MS_RDONLY);
+        ASSERT_TRUE(small.Mounted());
+        ExpectFailure({"a read-only file system", readOnly.filePath("levels.csv"), QStringLiteral("нет прав на запись")},
+                      "levels");
+        EXPECT_TRUE(EntriesIn(readOnly.path()).isEmpty());
+    }
+}
+#endif
