@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QStringList>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -18,6 +19,7 @@
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
 #include "physics/morsespectrum.h"
+#include "platform/core/errors.h"
 #include "platform/core/precision.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
@@ -26,11 +28,44 @@
 #include "search/manualcheck.h"
 
 namespace {
-void PrintLine(FILE *stream, const QString &line)
+// Results cut short are no results: when the system refuses a write to stdout (a full disk, a
+// file size limit, a closed pipe), the run fails with this message, the system's reason in
+// Russian.
+QString OutputFailure(int error)
 {
-    std::fputs(line.toUtf8().constData(), stream);
-    std::fputc('\n', stream);
+    QString reason = QStringLiteral("ошибка записи");
+    if (error == ENOSPC)
+        reason = QStringLiteral("диск переполнен");
+#ifdef EFBIG
+    else if (error == EFBIG)
+        reason = QStringLiteral("файл превысил допустимый размер");
+#endif
+    return QStringLiteral("Не удалось записать результаты в стандартный вывод: ") + reason;
 }
+
+[[noreturn]] void OutputFailed(int error) { throw Exception(OutputFailure(error).toStdString()); }
+
+// Every write to stdout is checked. A note or a failure on stderr has nowhere left to be
+// reported if that fails.
+void Print(FILE *stream, const QByteArray &bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size()) && stream == stdout)
+        OutputFailed(errno);
+}
+
+void PrintLine(FILE *stream, const QString &line) { Print(stream, line.toUtf8() + '\n'); }
+
+// The end of the results: what stdio still holds is written, and any write that failed on the
+// way is a failure of the run.
+void FinishOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        OutputFailed(errno);
+}
+
+void Complain(const QString &line) { PrintLine(stderr, line); }
 
 // The diagram with what the search or the check draws over it. Without --png the picture has no
 // pixels, yet everything is laid out as the window lays it out: a parameter that the window's
@@ -107,7 +142,7 @@ bool WritePicture(const TBitmap &bitmap, const QString &file)
         SaveWholeFile(file, png);
         return true;
     } catch (const Exception &e) {
-        PrintLine(stderr, WithFullStop(ErrorText(e)));
+        Complain(WithFullStop(ErrorText(e)));
         return false;
     }
 }
@@ -127,13 +162,14 @@ int Run(const LevelsOptions &options)
             PrintCheck(model, picture, options);
         else
             PrintLevels(model, picture, options);
+        // Still in the try: a failed output keeps the picture, as a failed search does.
+        FinishOutput();
     } catch (...) {
         // The window keeps showing what was drawn before the failure.
         if (options.Png)
             WritePicture(picture.bitmap, *options.Png);
         throw;
     }
-    std::fflush(stdout);
     return options.Png && !WritePicture(picture.bitmap, *options.Png) ? kExitFailure : kExitSuccess;
 }
 } // namespace
@@ -158,19 +194,29 @@ int main(int argc, char **argv)
     QString error;
     const std::optional<LevelsOptions> options = ParseLevelsOptions(arguments, error);
     if (!options) {
-        PrintLine(stderr, "morsevib-levels: " + error + " (--help shows the usage)");
+        Complain("morsevib-levels: " + error + " (--help shows the usage)");
         return kExitUsage;
     }
-    if (options->Help) {
-        std::fputs(LevelsUsage().toUtf8().constData(), stdout);
-        return kExitSuccess;
-    }
+    int code = kExitFailure;
     try {
-        return Run(*options);
+        if (options->Help) {
+            Print(stdout, LevelsUsage().toUtf8());
+            FinishOutput();
+            code = kExitSuccess;
+        } else {
+            code = Run(*options);
+        }
     } catch (const std::exception &e) {
-        // What the error box would say.
+        // What the error box would say, after the lines that went out.
         std::fflush(stdout);
-        PrintLine(stderr, WithFullStop(ErrorText(e)));
+        Complain(WithFullStop(ErrorText(e)));
+    }
+    // Closing is stdout's last write: a file system that writes late (a network share) reports
+    // its failure only here.
+    errno = 0;
+    if (std::fclose(stdout) != 0 && code == kExitSuccess) {
+        Complain(WithFullStop(OutputFailure(errno)));
         return kExitFailure;
     }
+    return code;
 }

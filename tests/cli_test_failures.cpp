@@ -1,17 +1,25 @@
 // morsevib-levels under hostile arguments and failing writes: always one line on stderr and the
 // documented exit code (1 for a failed search, check or write, 2 for a command line it does not
-// understand), never a crash, never a partial picture file; and a task too long refused at once.
+// understand), never a crash, never a partial picture file, never results cut short reported as
+// done; and a task too long refused at once.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 #ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
+#include "tests/smallfilesystem.h"
 #include "tests/testpaths.h"
 
 namespace {
@@ -22,10 +30,13 @@ struct Outcome {
     QStringList err;
 };
 
-// inChild runs in the child before the program starts (POSIX only).
-Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {})
+// inChild runs in the child before the program starts (POSIX only); stdout goes into
+// outputFile when one is named.
+Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {}, const QString &outputFile = {})
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
 #ifndef _WIN32
     if (inChild)
         process.setChildProcessModifier(inChild);
@@ -127,5 +138,103 @@ TEST(LevelsCliFailures, FailedWritesLeaveNoFile)
     const QString file = dir.filePath("levels.png");
     EXPECT_EQ(RunCli({"--E2", "0.5", "--png", file, "--size", "3000x2000"}).exitCode, 0);
     EXPECT_GT(QFileInfo(file).size(), 20000);
+}
+#endif
+
+#ifndef _WIN32
+namespace {
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the program writes to stdout, each a few hundred bytes at most.
+const QStringList kOutputRuns[] = {
+    {"--E2", "0.5"},
+    {"--check", "0.2689"},
+    {"--help"},
+};
+
+const QString kStdoutFailure = QStringLiteral("Не удалось записать результаты в стандартный вывод: ");
+} // namespace
+
+// Results that stdout refuses are a failure, never an exit status 0: on the full device, and on a
+// full file system (the administrator's only, mounted for the test). A picture asked for is still
+// written, as it is when the search fails.
+TEST(LevelsCliFailures, AFullOutputIsAFailure)
+{
+    QTemporaryDir dir, mountPoint;
+    ASSERT_TRUE(dir.isValid() && mountPoint.isValid());
+    std::vector<QString> outputs;
+    struct stat device {};
+    if (::stat("/dev/full", &device) == 0)
+        outputs.push_back("/dev/full");
+#ifdef __linux__
+    std::optional<SmallFileSystem> small;
+    if (::geteuid() == 0)
+        small.emplace(mountPoint.path(), "size=16k");
+    if (small && small->Mounted()) {
+        // Filled to the last byte: the system takes what fits of a write too big for it.
+        QFile filler(mountPoint.filePath("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        filler.write(QByteArray(64 * 1024, 'x'));
+        filler.close();
+        ASSERT_LT(filler.size(), 64 * 1024);
+        outputs.push_back(mountPoint.filePath("levels.csv"));
+    } else {
+        std::printf("no file system could be mounted: only the full device is tried\n");
+    }
+#endif
+    if (outputs.empty())
+        GTEST_SKIP() << "neither a full device nor a file system to fill";
+
+    QStringList withPicture = kOutputRuns[0];
+    const QString picture = dir.filePath("levels.png");
+    withPicture << "--png" << picture;
+    for (const QString &output : outputs) {
+        for (const QStringList &arguments : {kOutputRuns[0], kOutputRuns[1], kOutputRuns[2], withPicture}) {
+            SCOPED_TRACE((output + ": " + arguments.join(' ')).toStdString());
+            const Outcome run = RunCli(arguments, {}, output);
+            ExpectOneLineFailure(run, 1, kStdoutFailure + "диск переполнен.");
+            if (!output.startsWith("/dev/")) {
+                EXPECT_EQ(QFileInfo(output).size(), 0); // the file system was full from the start
+            }
+        }
+        EXPECT_FALSE(QImage(picture, "PNG").isNull());
+        QFile::remove(picture);
+    }
+}
+
+// Past a file size limit the output stops where the limit is, and the run fails; a limit the
+// output just fits under lets it finish.
+TEST(LevelsCliFailures, OutputPastAFileSizeLimitIsAFailure)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString output = dir.filePath("levels.csv");
+    for (const QStringList &arguments : kOutputRuns) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const Outcome unlimited = RunCli(arguments, {}, output);
+        ASSERT_EQ(unlimited.exitCode, 0);
+        const QByteArray whole = ReadAll(output);
+        ASSERT_FALSE(whole.isEmpty());
+
+        const auto limitedTo = [&](rlim_t limit) {
+            return RunCli(arguments, [limit] {
+                const rlimit size{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &size);
+            }, output);
+        };
+        for (const rlim_t limit : {rlim_t(0), rlim_t(whole.size() / 2), rlim_t(whole.size() - 1)}) {
+            SCOPED_TRACE(limit);
+            ExpectOneLineFailure(limitedTo(limit), 1, kStdoutFailure + "файл превысил допустимый размер.");
+            EXPECT_EQ(ReadAll(output), whole.left(qsizetype(limit)));
+        }
+        const Outcome fits = limitedTo(rlim_t(whole.size()));
+        EXPECT_EQ(fits.exitCode, 0);
+        EXPECT_EQ(fits.err, unlimited.err);
+        EXPECT_EQ(ReadAll(output), whole);
+    }
 }
 #endif

@@ -4,19 +4,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
-#ifdef __linux__
-#include <sys/mount.h>
-#endif
 
 #include "platform/core/errors.h"
 #include "platform/gui/savefile.h"
+#include "tests/smallfilesystem.h"
 
 namespace {
 QStringList EntriesIn(const QString &folder)
@@ -40,29 +37,6 @@ QByteArray ReadAll(const QString &path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-#ifdef __linux__
-// A small tmpfs of its own, where the administrator may mount one; unmounted when the scope ends.
-class SmallFileSystem {
-public:
-    SmallFileSystem(const QString &folder, const char *options, unsigned long flags = 0) : folder(QFile::encodeName(folder))
-    {
-        mounted = ::mount("tmpfs", this->folder.constData(), "tmpfs", flags, options) == 0;
-    }
-    ~SmallFileSystem()
-    {
-        if (mounted)
-            ::umount2(folder.constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem &) = delete;
-    SmallFileSystem &operator=(const SmallFileSystem &) = delete;
-    bool Mounted() const { return mounted; }
-
-private:
-    QByteArray folder;
-    bool mounted = false;
-};
-#endif
 
 #ifndef _WIN32
 // The administrator acting as an ordinary user (nobody) for the scope, real and effective ids
