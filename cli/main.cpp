@@ -26,6 +26,7 @@
 #include "platform/gui/savefile.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
+#include "search/searchlimits.h"
 
 namespace {
 // Results cut short are no results: when the system refuses a write to stdout (a full disk, a
@@ -85,10 +86,12 @@ public:
     void Progress(Extended) override {}
     void Gauge(int) override {}
     void Level(const FoundLevel &level) override { levels.push_back(level); }
+    void Limits(const SearchLimits &found) override { limits = found; }
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
     void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
 
     std::vector<FoundLevel> levels;
+    std::optional<SearchLimits> limits;
 
 private:
     SearchDrawing drawing;
@@ -107,17 +110,20 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
         failure = std::current_exception();
     }
     PrintLine(stdout, "label,energy,v,morse");
+    // v is the number of nodes of the level's wave function; morse the exact level with that v.
+    const std::optional<long long> highest = HighestBoundLevel(model);
     for (const FoundLevel &level : collector.levels) {
-        QString v, morse;
-        if (const auto nearest = NearestMorseLevel(model, level.Energy)) {
-            v = QString::number(nearest->v);
-            morse = FloatToStrF(nearest->energy, 6, 0);
-        }
-        PrintLine(stdout, QString::fromStdString(level.Label) + u',' + FloatToStrF(level.Energy, 6, 0) + u',' + v +
-                              u',' + morse);
+        const QString morse = highest && level.V <= *highest ? FloatToStrF(MorseEnergy(model, level.V), 6, 0) : QString();
+        PrintLine(stdout, QString::fromStdString(level.Label) + u',' + FloatToStrF(level.Energy, 6, 0) + u',' +
+                              QString::number(level.V) + u',' + morse);
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (collector.limits) {
+        const std::string note = SearchNote(*collector.limits, '.');
+        if (!note.empty())
+            PrintLine(stderr, QString::fromStdString(note));
+    }
 }
 
 // One check as "&Проверить" makes it.

@@ -1,27 +1,29 @@
 #include "search/autosearch.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "physics/stepguard.h"
+#include "physics/wellrun.h"
 #include "platform/core/fpcheck.h"
 #include "platform/core/processors.h"
-#include "platform/core/rounding.h"
 #include "search/autosearchpath.h"
 #include "search/potentialcache.h"
+#include "search/runmethod.h"
+#include "search/scanrefine.h"
+#include "search/searchlimits.h"
 #include "search/searchradii.h"
 #include "search/searchrun.h"
 #include "search/speculativetrials.h"
+#include "search/wellruns.h"
 #include "search/workbound.h"
 
 namespace {
-// A run whose tail is this small has found a level (the manual check is content with 0.05).
-constexpr Extended kLevelTail = 0.0001L;
 // The normalised trace reports psi / NormSum * 2500 where the manual check reports psi.
 constexpr Extended kTraceScale = 2500.0L;
 
@@ -31,8 +33,8 @@ constexpr Extended kNearestStart = kStartRadiusBase;
 // for an extended x below 1: so EndBase never exceeds R0 + 64 ln 2 / B (R0 when B < 0).
 constexpr Extended kDeepestLog = 44.361419555836499802702855773323L;
 
-// A bound on the radii that any run of the search can reach for these inputs, so that a radial
-// step is judged once, before anything is written or drawn.
+// A bound on the radii that any fixed run of the search can reach for these inputs, so that a
+// radial step is judged once, before anything is written or drawn.
 Extended FarthestRadius(const MorseModel &model, Extended E2)
 {
     Extended reach = model.R0;
@@ -46,7 +48,7 @@ Extended FarthestRadius(const MorseModel &model, Extended E2)
     return std::fmax(reach, kNearestStart);
 }
 
-// Makes the runs of one search, through the potential table when every run starts at the
+// Makes the fixed runs of one search, through the potential table when every run starts at the
 // same radius (StartShift = 0), otherwise the plain way. A run takes its start state and its end
 // radius and hands back where it stopped.
 class Runner {
@@ -91,51 +93,128 @@ private:
     std::optional<PotentialCache> cache;
 };
 
-// The points of a level's run kept for its trace: at most this many (16 MB); a longer run is
-// made a second time instead.
-constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
-
-// A level accepted at E with the current EnergyStep: the level's report, then its run at the
-// level's energy up to the end radius REnd of the scan run at E, reported point by point with
-// psi divided by the sum of |psi| over the whole run. The run is made once and its points kept
-// until the sum is known; the trace reports the same values as a second run would.
-// `points` is the search's buffer for them, kept from level to level.
-void RecordLevel(Runner &runner, const MorseModel &model, AutoSearchSink &sink, int index, bool numberedFromE1,
-                 Extended E, Extended EnergyStep, Extended REnd, std::vector<std::pair<Extended, Extended>> &points)
-{
-    const Extended LevelEnergy = E - EnergyStep / 2;
-    sink.Level(FoundLevel{index, (numberedFromE1 ? "+" : "") + std::to_string(index), LevelEnergy});
-
-    const Extended rStart = StartRadius(model, LevelEnergy);
-    const ShootState start = StartRun(model, rStart, LevelEnergy);
-    sink.TraceStart(LevelEnergy, REnd);
-
-    points.clear(); // (r, psi)
-    const Extended expectedSteps = (REnd - rStart) / runner.Step() + 2;
-    if (expectedSteps > 0)
-        points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptTracePoints)));
-    bool allKept = true;
-    Extended NormSum = 0;
-    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) noexcept {
-        NormSum = NormSum + std::fabs(psi);
-        if (points.size() < points.capacity())
-            points.emplace_back(r, psi);
-        else
-            allKept = false;
-    });
-    const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
-    if (allKept) {
-        for (const auto &[r, psi] : points)
-            trace(psi, r);
-        return;
+// The runs made for H2 and its neighbours (search/runmethod.h): from the fixed start radius with
+// the fixed start slope, to the fixed end radii, computed ahead on both cores.
+class FixedRuns {
+public:
+    FixedRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input)
+        : model(model), E2(input.E2), runner(path, model, input.SpaceStep)
+    {
+        if (path == SearchPath::Speculative)
+            ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
+                          runner.Table() ? kTableRunsTogether : kPlainRunsTogether, std::min(UsableProcessors(), 2));
     }
-    runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, trace);
+
+    bool Continues(Extended) const { return true; }
+    // Past E2 the scan ends after the run; only its failure past D could still be seen.
+    bool ResetNeeded(Extended E) const { return E < E2 || E2 > model.D; }
+
+    Extended Scan(Extended E, Extended step)
+    {
+        // The start radius fails first, then the end radius, then the start slope.
+        const Extended rStart = StartRadius(model, E);
+        const Extended REnd = ScanEndRadius(model, E, E2);
+        return ahead ? ahead->ScanTail(E, step) : runner.Tail(StartRun(model, rStart, E), E, REnd);
+    }
+
+    Extended Reset(Extended E, Extended coarseStep)
+    {
+        const Extended rStart = StartRadius(model, E);
+        const Extended REnd = ResetEndRadius(model, E);
+        return ahead ? ahead->ResetTail(E, coarseStep) : runner.Tail(StartRun(model, rStart, E), E, REnd);
+    }
+
+    // The level's run at E - EnergyStep/2 up to the end radius of the scan run at E, reported
+    // point by point with psi divided by the sum of |psi| over the whole run. The run is made
+    // once and its points kept until the sum is known (a run too long to keep is made twice).
+    std::optional<long long> Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+                                    const std::set<long long> &recorded, AutoSearchSink &sink)
+    {
+        const Extended LevelEnergy = E - EnergyStep / 2;
+        const Extended REnd = ScanEndRadius(model, E, E2);
+        const Extended rStart = StartRadius(model, LevelEnergy);
+        const ShootState start = StartRun(model, rStart, LevelEnergy);
+        // The level's nodes lie in the allowed region; beyond it psi may cross 0 once more as it
+        // runs away from a level that is not hit exactly.
+        const Extended outer = OuterTurningPoint(model, LevelEnergy);
+
+        points.clear(); // (r, psi)
+        const Extended expectedSteps = (REnd - rStart) / runner.Step() + 2;
+        if (expectedSteps > 0)
+            points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptTracePoints)));
+        bool allKept = true;
+        Extended NormSum = 0;
+        NodeCounter nodes;
+        const ShootState stop = runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) noexcept {
+            NormSum = NormSum + std::fabs(psi);
+            if (r < outer)
+                nodes.Add(psi);
+            if (points.size() < points.capacity())
+                points.emplace_back(r, psi);
+            else
+                allKept = false;
+        });
+        // A run that passed |psi| = 2 before the outer turning point never showed the level's
+        // tail (near D, where psi grows in the well beyond what the fixed start slope allows
+        // for): what the scan took for a level there is none.
+        const bool tailSeen = !(stop.R < outer && std::fabs(stop.Psi) > 2);
+        if (!tailSeen || recorded.count(nodes.Count()))
+            return std::nullopt;
+
+        sink.Level(FoundLevel{index, label, LevelEnergy, nodes.Count()});
+        sink.TraceStart(LevelEnergy, REnd);
+        const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
+        if (allKept) {
+            for (const auto &[r, psi] : points)
+                trace(psi, r);
+        } else {
+            runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, trace);
+        }
+        return nodes.Count();
+    }
+
+private:
+    // The points of a level's run kept for its trace: at most this many (16 MB).
+    static constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
+
+    const MorseModel &model;
+    Extended E2;
+    Runner runner;
+    std::optional<SpeculativeTrials> ahead;
+    std::vector<std::pair<Extended, Extended>> points; // kept from level to level
+};
+
+SearchEnd SearchWithFixedRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                              AutoSearchSink &sink)
+{
+    // Steps that could not carry the radius to the end of a run would never let the search end.
+    RequireAdvancingStep(input.SpaceStep, kNearestStart, FarthestRadius(model, input.E2));
+    RequireBoundedLoop(input.Step, input.E1, input.E2, kMaxEnergySteps);
+    RequireFeasibleSearch(model, input.E1, input.E2, input.Step, input.SpaceStep);
+
+    FixedRuns runs(path, model, input);
+    std::set<long long> recorded;
+    Extended reached = input.E1;
+    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded, reached);
+    if (end == SearchEnd::Finished)
+        sink.Limits(LimitsOfSearch(model, input, recorded, input.E2));
+    return end;
 }
 
-int GaugeValue(Extended percent)
+SearchEnd SearchWithWellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
+                             AutoSearchSink &sink)
 {
-    const std::int64_t rounded = Round(percent);
-    return int(rounded < INT_MIN ? INT_MIN : (rounded > INT_MAX ? INT_MAX : rounded));
+    const WellSearchLayout layout = LayOutWellSearch(model, input.E2, input.SpaceStep);
+    RequireBoundedLoop(input.Step, input.E1, input.E2, kMaxEnergySteps);
+    RequireFeasibleWellSearch(model, input, layout);
+
+    WellRuns runs(path != SearchPath::Plain, model, input, layout);
+    std::set<long long> recorded;
+    Extended reached = input.E1;
+    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded, reached);
+    if (end == SearchEnd::Finished)
+        sink.Limits(LimitsOfSearch(model, input, recorded, layout.Top));
+    return end;
 }
 } // namespace
 
@@ -156,72 +235,9 @@ SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, Auto
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
                        AutoSearchSink &sink)
 {
-    const Extended E1 = input.E1;
-    const Extended E2 = input.E2;
-    const Extended coarseStep = input.Step.Value;
-
-    // Steps that could not carry the energy across the interval or the radius to the end of a
-    // run would never let the search end.
-    RequireAdvancingStep(input.Step, E1, E2);
-    RequireAdvancingStep(input.SpaceStep, kNearestStart, FarthestRadius(model, E2));
-    RequireBoundedLoop(input.Step, E1, E2, kMaxEnergySteps);
-    RequireFeasibleSearch(model, E1, E2, input.Step, input.SpaceStep);
-
-    Runner runner(path, model, input.SpaceStep);
-    std::optional<SpeculativeTrials> ahead;
-    if (path == SearchPath::Speculative)
-        ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
-                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether, std::min(UsableProcessors(), 2));
-    Extended E = E1;
-    Extended EnergyStep = coarseStep;
-    int PrevSign = 1; // the tail's sign below the lowest level
-    bool Refining = false;
-    Extended ResumeEnergy = 0;
-    int recorded = 0;
-    std::vector<std::pair<Extended, Extended>> tracePoints;
-
-    while (E < E2) {
-        const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
-        sink.Progress(percent);
-        sink.Gauge(GaugeValue(percent));
-        if (sink.StopRequested())
-            return SearchEnd::Stopped;
-
-        // The start radius fails first, then the end radius, then the start slope.
-        const Extended rStart = StartRadius(model, E);
-        const Extended REnd = ScanEndRadius(model, E, E2);
-        Extended tail = ahead ? ahead->ScanTail(E, EnergyStep) : runner.Tail(StartRun(model, rStart, E), E, REnd);
-
-        // A sign change brackets a level: turn back with a ten times smaller step.
-        if (SignOf(tail) != PrevSign) {
-            if (!Refining) {
-                ResumeEnergy = E + EnergyStep;
-                Refining = true;
-            }
-            EnergyStep = -EnergyStep / 10;
-        }
-
-        // A step too small to move E any more ends the refinement: the level is as close as
-        // the energy's precision allows.
-        const bool stalled = Refining && E + EnergyStep == E;
-        if (std::fabs(tail) < kLevelTail || stalled) {
-            // A level met without a sign change before it: go on from here, not from an
-            // energy left from the previous level.
-            if (!Refining)
-                ResumeEnergy = E + EnergyStep;
-            if (E >= E1)
-                RecordLevel(runner, model, sink, recorded++, E1 != 0, E, EnergyStep, REnd, tracePoints);
-
-            E = ResumeEnergy;
-            EnergyStep = coarseStep;
-            Refining = false;
-            const Extended resetStart = StartRadius(model, E);
-            const Extended resetEnd = ResetEndRadius(model, E);
-            tail = ahead ? ahead->ResetTail(E, EnergyStep) : runner.Tail(StartRun(model, resetStart, E), E, resetEnd);
-        }
-
-        PrevSign = SignOf(tail);
-        E = E + EnergyStep;
-    }
-    return SearchEnd::Finished;
+    // A coarse step that could not carry the energy across the interval would never end it.
+    RequireAdvancingStep(input.Step, input.E1, input.E2);
+    if (ChooseRunMethod(model) == RunMethod::Fixed)
+        return SearchWithFixedRuns(path, model, input, sink);
+    return SearchWithWellRuns(path, model, input, sink);
 }

@@ -18,6 +18,21 @@ struct FoundLevel {
     int Index = 0;       // 0 for the first level this search records
     std::string Label;   // Index in decimal, with "+" in front when E1 is not 0
     Extended Energy = 0; // eV
+    long long V = 0;     // the nodes of its wave function in the well: its vibrational quantum number
+};
+
+// What a finished search could not list, set against the exact Morse spectrum of the model.
+struct SearchLimits {
+    long long LevelsInInterval = 0; // bound levels of the exact spectrum from E1 to E2
+    long long Listed = 0;
+    // Levels closer to their neighbours than the coarse step: the scan passed over them, a
+    // coarse step of StepToFind would find them.
+    long long PassedOver = 0;
+    Extended StepToFind = 0;
+    // Levels too close to D for the runs to judge their tails: left out.
+    long long NearDissociation = 0;
+    bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
+    Extended LowestLevel = 0;      // the exact v = 0, when there is one
 };
 
 // What the search meets on its way, in this order. A failure raises out of the search after the
@@ -37,6 +52,8 @@ public:
     virtual void TracePoint(Extended r, Extended y) = 0;
     // Asked at every iteration after the gauge: whether the user wants the search to end here.
     virtual bool StopRequested() { return false; }
+    // After a search that finished: what it could not list, and why.
+    virtual void Limits(const SearchLimits &) {}
 };
 
 // How a search that raised nothing ended: past E2, or at the user's request, with the levels
@@ -46,6 +63,9 @@ enum class SearchEnd { Finished, Stopped };
 // SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
 int SignOf(Extended x);
 
-// The whole search. Steps that could never end it, or that would make it run for longer than
-// about half a minute, are refused before the first report.
+// The whole search, with the fixed runs where they suit the molecule and runs that follow the
+// well elsewhere (search/runmethod.h). A level is listed once: a sign change that leads back to
+// a level already listed, whose wave function has the same nodes, is no new level. Steps that
+// could never end it, or that would make it run for longer than about half a minute, are
+// refused before the first report.
 SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);

@@ -7,7 +7,11 @@
 #include "platform/core/errors.h"
 #include "platform/core/exponential.h"
 #include "platform/core/fpcheck.h"
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
+#include "search/autosearch.h"
 #include "search/potentialcache.h"
+#include "search/wellruns.h"
 
 namespace {
 // What one integration step costs, measured on the 2-core x86-64 machine the program is built
@@ -51,7 +55,7 @@ Extended ScanRunSteps(const MorseModel &model, Extended E, Extended E2, Extended
 
 // The Morse oscillator's quantum w = 2 B sqrt(D / MassFactor), or nothing (0) when the model
 // has no such spectrum.
-Extended MorseQuantum(const MorseModel &model)
+Extended SpectrumQuantum(const MorseModel &model)
 {
     const Extended w = 2 * model.B * std::sqrt(model.D / model.MassFactor);
     return model.B > 0 && model.D > 0 && model.MassFactor > 0 && std::isfinite(w) && w > 0 ? w : 0;
@@ -104,6 +108,14 @@ std::string Approximately(Extended n)
     return {};
 }
 
+// A search that follows the well reads the potential from its table; a step costs this much,
+// measured like the figures above.
+constexpr Extended kWellStepSeconds = 12e-9L;
+// Runs per level: the refinement (a few reversals of up to ten runs each), the level's own run.
+constexpr Extended kWellRunsPerLevel = 60;
+// The scan's energies are sampled at most this many times to estimate their runs.
+constexpr int kScanSamples = 256;
+
 [[noreturn]] void RefuseStep(const std::string &stepText, const char *task, Extended steps)
 {
     throw Exception("Недопустимый шаг '" + stepText + "': " + task + " около " + Approximately(steps) +
@@ -137,7 +149,7 @@ SearchWork EstimateSearchWork(const MorseModel &model, Extended E1, Extended E2,
     const Extended maxLevels = std::floor(energies / 2) + 1;
     Extended levels = maxLevels;
     Extended levelRuns = maxLevels * work.LongestRun;
-    if (const Extended w = MorseQuantum(model); w > 0) {
+    if (const Extended w = SpectrumQuantum(model); w > 0) {
         Extended spectrumRuns = kSpareLevels * work.LongestRun;
         Extended count = 0;
         for (Extended v = FirstLevelFrom(model, w, E1); count < maxLevels; ++v, ++count) {
@@ -195,4 +207,48 @@ void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step)
     const Extended steps = (rEnd - rStart) / step.Value;
     if (steps > CheckStepBudget())
         RefuseStep(step.Text, "проверка заняла бы", steps);
+}
+
+SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
+                                  const WellSearchLayout &layout)
+{
+    SearchWork work;
+    const Extended h = input.SpaceStep.Value;
+    const Extended top = std::fmin(input.E2, layout.Top);
+    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.Step.Value) : 0;
+    if (energies > 0) {
+        // A scan run stops soon after the outer turning point, where psi runs away.
+        const int samples = int(std::fmin(energies, kScanSamples));
+        Extended sampled = 0;
+        for (int i = 0; i < samples; ++i) {
+            const Extended E = input.E1 + (top - input.E1) * (i + 0.5L) / samples;
+            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
+            const Extended end = std::isfinite(plan.NodesUpTo) ? plan.NodesUpTo : layout.Farthest;
+            sampled += (end - layout.Start) / h;
+            work.LongestRun = std::max(work.LongestRun, (std::fmin(plan.End, layout.Farthest) - layout.Start) / h);
+        }
+        work.Scan = sampled / samples * energies;
+    }
+    if (const std::optional<long long> highest = HighestBoundLevel(model)) {
+        for (long long v = 0; v <= *highest; ++v) {
+            const Extended E = MorseEnergy(model, v);
+            if (E >= top)
+                break;
+            if (E < input.E1)
+                continue;
+            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
+            work.Refinement += kWellRunsPerLevel * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
+        }
+    }
+    return work;
+}
+
+void RequireFeasibleWellSearch(const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)
+{
+    const SearchWork work = EstimateWellSearchWork(model, input, layout);
+    if (work.Total() * kWellStepSeconds <= kSecondsAllowed)
+        return;
+    const bool manyEnergies = (input.E2 - input.E1) / input.Step.Value > kManyTrialEnergies;
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step.Text : input.SpaceStep.Text,
+               "поиск занял бы", work.Total());
 }

@@ -31,3 +31,11 @@ Extended CheckStepBudget();
 void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
                            const TypedStep &radialStep);
 void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step);
+
+// The same for a search whose runs follow the well: the scan runs end soon after the outer
+// turning point, each level costs a few dozen runs to its end radius.
+struct WellSearchLayout;
+struct AutoSearchInput;
+SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
+                                  const WellSearchLayout &layout);
+void RequireFeasibleWellSearch(const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout);

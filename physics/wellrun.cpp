@@ -1,0 +1,78 @@
+#include "physics/wellrun.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/fpcheck.h"
+
+namespace {
+constexpr Extended kInfinity = std::numeric_limits<Extended>::infinity();
+
+// sqrt(MassFactor (V(r) - E)) where V > E, else 0: how fast psi grows or dies at r, per A.
+Extended DecayRate(const MorseModel &model, Extended E, Extended r)
+{
+    const Extended excess = MorseValue(model, r) - E;
+    return excess > 0 ? std::sqrt(model.MassFactor * excess) : 0;
+}
+
+// The WKB exponent is summed in slices of at most a tenth of an e-fold, and never wider than a
+// hundredth of the well's width 1/B near the turning point, where the rate starts from 0. Both
+// walls are reached in a few hundred slices.
+constexpr Extended kEfoldSlice = 0.1L;
+constexpr Extended kWidthSlice = 0.01L;
+constexpr int kMostSlices = 1000000;
+} // namespace
+
+Extended InnerTurningPoint(const MorseModel &model, Extended E)
+{
+    if (!(E > 0))
+        return model.R0;
+    return model.R0 - std::log(1 + std::sqrt(E / model.D)) / model.B;
+}
+
+Extended OuterTurningPoint(const MorseModel &model, Extended E)
+{
+    if (!(E > 0))
+        return model.R0;
+    if (!(E < model.D))
+        return kInfinity;
+    return model.R0 - std::log(1 - std::sqrt(E / model.D)) / model.B;
+}
+
+Extended WallStartRadius(const MorseModel &model, Extended E)
+{
+    const Extended widest = kWidthSlice / model.B;
+    Extended r = InnerTurningPoint(model, E);
+    Extended exponent = 0;
+    for (int i = 0; i < kMostSlices && exponent < kWallDepth; ++i) {
+        const Extended rate = DecayRate(model, E, r);
+        const Extended slice = rate > 0 ? std::fmin(widest, kEfoldSlice / rate) : widest;
+        exponent += slice * DecayRate(model, E, r - slice / 2);
+        r -= slice;
+    }
+    return r;
+}
+
+WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest)
+{
+    WellRunPlan plan;
+    plan.Start = start;
+    plan.Outer = OuterTurningPoint(model, E);
+    plan.End = kInfinity;
+    const Extended widest = kWidthSlice / model.B;
+    Extended r = plan.Outer;
+    Extended exponent = 0;
+    for (int i = 0; i < kMostSlices && r <= farthest; ++i) {
+        if (exponent >= kTailDepth) {
+            plan.End = r;
+            break;
+        }
+        const Extended rate = DecayRate(model, E, r);
+        const Extended slice = rate > 0 ? std::fmax(std::fmin(widest, kEfoldSlice / rate), 0) : widest;
+        exponent += slice * DecayRate(model, E, r + slice / 2);
+        r += slice;
+    }
+    plan.NodesUpTo = plan.Outer + (plan.End - plan.Outer) / 2;
+    return plan;
+}

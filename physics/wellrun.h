@@ -1,0 +1,129 @@
+#pragma once
+// Runs that follow the well.
+//
+// A run that starts at a fixed radius with a fixed slope suits one molecule: in a steeper or
+// heavier well psi grows by e^40 or more inside the repulsive wall and passes any fixed bound
+// long before the well; in a shallow one it stays tiny everywhere. Here a run is laid out from the
+// well itself, by the WKB exponent S = integral of sqrt(MassFactor (V - E)) dr, the number of
+// e-folds by which psi grows or dies across a forbidden region:
+//  - it starts kWallDepth e-folds inside the inner wall, where the true wave function is
+//    e^-kWallDepth of its size in the well, so starting at psi = 0 there shifts no level visibly;
+//  - it is judged kTailDepth e-folds beyond the outer turning point, where a level's own tail
+//    has died away and the part that grows away from a level has had room to show its sign;
+//  - psi is measured against its own size, the largest |psi| up to the outer turning point: the
+//    run stops once |psi| is twice that size beyond the turning point (its sign can no longer
+//    change), and its tail is reported in that unit.
+// So every run sees psi of size 1 in the well, as the fixed runs see it for H2, whatever the
+// molecule.
+#include <cmath>
+
+#include "physics/morsemodel.h"
+
+inline constexpr Extended kWallDepth = 20;
+inline constexpr Extended kTailDepth = 7;
+
+// The classical turning points at E: where V(r) = E inside and outside the well. Both are R0 for
+// E <= 0 (no allowed region); the outer one is +infinity from E = D on.
+Extended InnerTurningPoint(const MorseModel &model, Extended E);
+Extended OuterTurningPoint(const MorseModel &model, Extended E);
+
+// The geometry of a run at E, for 0 <= E < D (and B, D, MassFactor > 0).
+struct WellRunPlan {
+    Extended Start = 0; // kWallDepth e-folds inside the inner turning point
+    Extended Outer = 0; // the outer turning point: psi's size is measured up to here
+    Extended End = 0;   // kTailDepth e-folds beyond it, where the tail is judged
+    // Nodes are counted up to here: halfway into the decay, so that a node that the growing part
+    // makes near the end, at an energy just off a level, is not counted as one of the level's.
+    Extended NodesUpTo = 0;
+};
+
+// The plan at E with the start radius of the run: its own (WallStartRadius(E)), or a deeper one
+// that a whole search shares. End is +infinity when the tail would reach beyond `farthest`.
+WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest);
+Extended WallStartRadius(const MorseModel &model, Extended E);
+
+// Where a run stopped, psi measured against its own size.
+struct WellRunResult {
+    ShootState End;
+    Extended Size = 0; // the largest |psi| up to the outer turning point
+    Extended Tail = 0; // psi at the end, in units of Size
+    long long Nodes = 0; // sign changes of psi up to NodesUpTo
+};
+
+// Counts the sign changes of psi, step by step; a psi of 0 keeps the sign before it.
+class NodeCounter {
+public:
+    void Add(Extended psi)
+    {
+        if (psi == 0)
+            return;
+        if (seen && (psi < 0) != negative)
+            ++count;
+        negative = psi < 0;
+        seen = true;
+    }
+    long long Count() const { return count; }
+
+private:
+    bool seen = false;
+    bool negative = false;
+    long long count = 0;
+};
+
+// psi starts at 0 with this slope; its size cancels from everything judged or drawn.
+inline constexpr Extended kWellStartSlope = 1;
+
+// One run at E with the step h, by ShootStep, potential computed per step or supplied by
+// `potential(k, r)` for step k. work(psi, r) runs after every step, as for the fixed runs. `bound`
+// is the factor on the size beyond which the run stops past the outer turning point: 2 for
+// scans and checks (they stop at 2 as the fixed runs do), or +infinity to run to the end.
+template <class Potential, class Work>
+WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
+                               Extended bound, Potential &&potential, Work &&work)
+{
+    const Extended massFactor = model.MassFactor;
+    Extended r = plan.Start;
+    Extended psi = 0;
+    Extended dpsi = kWellStartSlope;
+    Extended v = 0;
+    Extended size = 0;
+    NodeCounter nodes;
+    std::size_t k = 0;
+    const auto step = [&]() {
+        v = potential(k, r);
+        const Extended acc = (v - E) * massFactor * psi;
+        const Extended nextDpsi = dpsi + acc * h;
+        const Extended nextPsi = psi + nextDpsi * h;
+        if (!std::isfinite(nextPsi) || !std::isfinite(nextDpsi)) [[unlikely]]
+            RaiseStepFailure(v, E, massFactor, psi, dpsi, h);
+        dpsi = nextDpsi;
+        psi = nextPsi;
+        work(psi, r);
+        if (r < plan.NodesUpTo)
+            nodes.Add(psi);
+        r = r + h;
+        ++k;
+    };
+    while (r < plan.Outer && r < plan.End) {
+        step();
+        size = std::fmax(size, std::fabs(psi));
+    }
+    const Extended stop = size > 0 ? bound * size : bound;
+    while (r < plan.End && std::fabs(psi) < stop)
+        step();
+    WellRunResult result;
+    result.End = ShootState{r, v, psi, dpsi};
+    result.Size = size;
+    result.Tail = size > 0 ? psi / size : psi;
+    result.Nodes = nodes.Count();
+    return result;
+}
+
+// The same with the potential computed at every step.
+template <class Work>
+WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
+                               Extended bound, Work &&work)
+{
+    return RunWellFollowing(model, plan, E, h, bound, [&](std::size_t, Extended r) { return Potential(model, r); },
+                            work);
+}

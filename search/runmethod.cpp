@@ -1,0 +1,52 @@
+#include "search/runmethod.h"
+
+#include <cmath>
+
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
+#include "platform/core/errors.h"
+
+namespace {
+// The probes step as the default search does; the size of psi in the well hardly depends on it.
+constexpr Extended kProbeStep = 0.0001L;
+// Levels at least this fraction of D below D are probed: the fixed runs never claimed the
+// last few levels under the dissociation energy.
+constexpr Extended kProbedBinding = 0.01L;
+// A well with more levels than this is far from H2 (17): the fixed runs were never meant for it.
+constexpr long long kMostProbedLevels = 60;
+
+// The largest |psi| of the fixed run at E up to the outer turning point, or 2 once it reaches 2.
+Extended FixedRunSize(const MorseModel &model, Extended E)
+{
+    const Extended outer = OuterTurningPoint(model, E);
+    ShootState state = StartRun(model, StartRadius(model, E), E);
+    Extended size = 0;
+    while (state.R < outer && size < 2) {
+        ShootStep(model, state, E, kProbeStep, [](const ShootState &) noexcept {});
+        size = std::fmax(size, std::fabs(state.Psi));
+    }
+    return size;
+}
+} // namespace
+
+RunMethod ChooseRunMethod(const MorseModel &model)
+{
+    if (!(model.B > 0 && model.D > 0 && model.M > 0) || !std::isfinite(model.MassFactor))
+        return RunMethod::Fixed; // no well to follow: the fixed runs fail as they always have
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest || *highest >= kMostProbedLevels)
+        return RunMethod::WellFollowing;
+    try {
+        for (long long v = 0; v <= *highest; ++v) {
+            const Extended E = MorseEnergy(model, v);
+            if (model.D - E < kProbedBinding * model.D)
+                break;
+            const Extended size = FixedRunSize(model, E);
+            if (!(size >= kFixedLeastSize && size < 2))
+                return RunMethod::WellFollowing;
+        }
+    } catch (const Exception &) {
+        return RunMethod::WellFollowing;
+    }
+    return RunMethod::Fixed;
+}

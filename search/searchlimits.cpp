@@ -1,0 +1,101 @@
+#include "search/searchlimits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "physics/morsespectrum.h"
+
+namespace {
+// A level this close to either end of the interval (as a fraction of its spacing) may fall on
+// either side of it in the computed spectrum: it is neither counted as missing nor blamed.
+constexpr Extended kEdgeFraction = 0.05L;
+// Beyond this many levels the spectrum is not walked level by level.
+constexpr long long kMostLevelsWalked = 1000000;
+
+// The distance to the nearer neighbour in the exact spectrum (to D for a lone level).
+Extended Spacing(const MorseModel &model, long long v, long long highest)
+{
+    const Extended E = MorseEnergy(model, v);
+    Extended spacing = std::numeric_limits<Extended>::infinity();
+    if (v > 0)
+        spacing = E - MorseEnergy(model, v - 1);
+    if (v < highest)
+        spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - E);
+    return std::isfinite(spacing) ? spacing : model.D - E;
+}
+
+// The largest 1, 2 or 5 times a power of ten that is not above x: a step easy to type.
+Extended RoundStepDown(Extended x)
+{
+    const Extended power = std::pow(10.0L, std::floor(std::log10(x)));
+    for (const Extended digit : {5.0L, 2.0L, 1.0L})
+        if (digit * power <= x)
+            return digit * power;
+    return power;
+}
+
+std::string Number(Extended x, char decimalSeparator)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3Lg", x);
+    std::string result = text;
+    std::replace(result.begin(), result.end(), '.', decimalSeparator);
+    return result;
+}
+} // namespace
+
+SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &input, const std::set<long long> &listed,
+                            Extended top)
+{
+    SearchLimits limits;
+    limits.Listed = static_cast<long long>(listed.size());
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest) {
+        limits.WellHoldsNoLevel = true;
+        return limits;
+    }
+    limits.LowestLevel = MorseEnergy(model, 0);
+    if (*highest > kMostLevelsWalked)
+        return limits;
+    const long long highestListed = listed.empty() ? -1 : *listed.rbegin();
+    Extended closest = std::numeric_limits<Extended>::infinity();
+    for (long long v = 0; v <= *highest; ++v) {
+        const Extended E = MorseEnergy(model, v);
+        if (E < input.E1 || E >= input.E2)
+            continue;
+        ++limits.LevelsInInterval;
+        const Extended spacing = Spacing(model, v, *highest);
+        if (listed.count(v) || E - input.E1 < kEdgeFraction * spacing || input.E2 - E < kEdgeFraction * spacing)
+            continue;
+        if (E >= top || (spacing >= input.Step.Value && v > highestListed)) {
+            ++limits.NearDissociation;
+        } else {
+            ++limits.PassedOver;
+            closest = std::fmin(closest, spacing);
+        }
+    }
+    if (limits.PassedOver > 0)
+        limits.StepToFind = RoundStepDown(closest / 2);
+    return limits;
+}
+
+std::string SearchNote(const SearchLimits &limits, char decimalSeparator)
+{
+    if (limits.WellHoldsNoLevel)
+        return "Уровней нет: в этой яме нет ни одного связанного состояния (энергия нулевых колебаний "
+               "больше глубины D).";
+    std::string note;
+    if (limits.LevelsInInterval == 0 && limits.Listed == 0)
+        note = "В интервале поиска нет уровней: нижний уровень лежит при " +
+               Number(limits.LowestLevel, decimalSeparator) + " эВ, все уровни – ниже D.";
+    if (limits.PassedOver > 0)
+        note += (note.empty() ? "" : " ") + std::string("Пропущено уровней: ") + std::to_string(limits.PassedOver) +
+                " (они ближе друг к другу, чем шаг поиска); их найдёт шаг " +
+                Number(limits.StepToFind, decimalSeparator) + " эВ.";
+    if (limits.NearDissociation > 0)
+        note += (note.empty() ? "" : " ") + std::string("Не показано уровней у самой границы D: ") +
+                std::to_string(limits.NearDissociation) + " (их волновые функции уходят слишком далеко).";
+    return note;
+}

@@ -1,0 +1,133 @@
+#include "search/wellruns.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/fpcheck.h"
+#include "search/searchradii.h"
+
+namespace {
+// The normalised trace reports psi / NormSum * 2500, as for the fixed runs.
+constexpr Extended kTraceScale = 2500.0L;
+// Scan and level runs stop once |psi| is twice its size beyond the outer turning point.
+constexpr Extended kRunBound = 2;
+// The points of a level's run kept for its trace: at most this many (16 MB).
+constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
+// Halvings of the energy interval that find the highest energy whose tail can be judged.
+constexpr int kTopHalvings = 64;
+} // namespace
+
+WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &spaceStep)
+{
+    WellSearchLayout layout;
+    // Deep enough for the highest energy tried, and so for every lower one.
+    layout.Start = WallStartRadius(model, std::clamp<Extended>(E2, 0, model.D));
+    layout.Farthest = layout.Start + kMostWellRunSteps * spaceStep.Value;
+    RequireAdvancingStep(spaceStep, layout.Start, std::isfinite(layout.Farthest) ? layout.Farthest : layout.Start);
+    Extended low = 0, high = model.D;
+    if (!std::isfinite(PlanWellRun(model, low, layout.Start, layout.Farthest).End))
+        high = low;
+    for (int i = 0; i < kTopHalvings && high > low; ++i) {
+        const Extended middle = low + (high - low) / 2;
+        if (middle == low || middle == high)
+            break;
+        (std::isfinite(PlanWellRun(model, middle, layout.Start, layout.Farthest).End) ? low : high) = middle;
+    }
+    layout.Top = low;
+    return layout;
+}
+
+void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2)
+{
+    StartRadius(model, E);
+    ScanEndRadius(model, E, E2);
+    StartSlope(model, E);
+}
+
+WellRuns::WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)
+    : model(model), spaceStep(input.SpaceStep), E1(input.E1), E2(input.E2), coarseStep(input.Step.Value),
+      layout(layout)
+{
+    if (table) {
+        cache.emplace();
+        cache->Start(model, layout.Start, spaceStep.Value);
+    }
+}
+
+bool WellRuns::Continues(Extended E)
+{
+    if (E < layout.Top)
+        return true;
+    if (E2 > model.D) {
+        Extended beyond = E;
+        while (beyond < model.D)
+            beyond = beyond + coarseStep;
+        RequireIntegrableEnergy(model, beyond, E2);
+    }
+    return false;
+}
+
+WellRunPlan WellRuns::Plan(Extended E) const
+{
+    WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
+    if (!std::isfinite(plan.End)) { // just above the top while refining the last level
+        plan.End = layout.Farthest;
+        plan.NodesUpTo = std::fmin(plan.NodesUpTo, plan.End);
+    }
+    return plan;
+}
+
+template <class Work>
+WellRunResult WellRuns::Run(Extended E, const WellRunPlan &plan, Work &&work)
+{
+    RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
+    const Extended h = spaceStep.Value;
+    if (!cache)
+        return RunWellFollowing(model, plan, E, h, kRunBound, work);
+    cache->Reach(model, plan.End);
+    const Extended *values = cache->Values();
+    const std::size_t known = cache->Size();
+    return RunWellFollowing(
+        model, plan, E, h, kRunBound,
+        [&](std::size_t k, Extended r) { return k < known ? values[k] : Potential(model, r); }, work);
+}
+
+Extended WellRuns::Scan(Extended E, Extended)
+{
+    RequireIntegrableEnergy(model, E, E2);
+    return Run(E, Plan(E), [](Extended, Extended) noexcept {}).Tail;
+}
+
+std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+                                          const std::set<long long> &recorded, AutoSearchSink &sink)
+{
+    const Extended LevelEnergy = E - EnergyStep / 2;
+    RequireIntegrableEnergy(model, LevelEnergy, E2);
+    const WellRunPlan plan = Plan(LevelEnergy);
+
+    points.clear();
+    const Extended expectedSteps = (plan.End - plan.Start) / spaceStep.Value + 2;
+    points.reserve(std::size_t(std::clamp<Extended>(expectedSteps, 0, kKeptTracePoints)));
+    bool allKept = true;
+    Extended NormSum = 0;
+    const WellRunResult result = Run(LevelEnergy, plan, [&](Extended psi, Extended r) noexcept {
+        NormSum = NormSum + std::fabs(psi);
+        if (points.size() < points.capacity())
+            points.emplace_back(r, psi);
+        else
+            allKept = false;
+    });
+    if (recorded.count(result.Nodes))
+        return std::nullopt;
+
+    sink.Level(FoundLevel{index, label, LevelEnergy, result.Nodes});
+    sink.TraceStart(LevelEnergy, plan.End);
+    const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
+    if (allKept) {
+        for (const auto &[r, psi] : points)
+            trace(psi, r);
+    } else {
+        Run(LevelEnergy, plan, trace);
+    }
+    return result.Nodes;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The runs of a search that follows the well (physics/wellrun.h): every run of the search starts
+// at one radius, deep enough in the wall for the highest energy it tries, so that all of them
+// read the potential from one shared table; each ends kTailDepth e-folds beyond its own outer
+// turning point, and reports its tail in units of its own size.
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "physics/stepguard.h"
+#include "physics/wellrun.h"
+#include "search/autosearch.h"
+#include "search/potentialcache.h"
+
+// A run may take at most this many steps (100 A at the default radial step). A level whose tail
+// reaches farther lies too close to D to be judged: the scan ends below it.
+inline constexpr Extended kMostWellRunSteps = Extended(1 << 20);
+
+struct WellSearchLayout {
+    Extended Start = 0;    // where every run of the search starts
+    Extended Farthest = 0; // no run goes beyond this radius
+    Extended Top = 0;      // the highest energy whose tail ends within Farthest
+};
+
+// The layout for a search up to E2 with the radial step, refusing a step that cannot carry the
+// radius from the start to the farthest end.
+WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &spaceStep);
+
+// Raises what a fixed run at E would raise (the start radius, the end radius, the start slope):
+// energies outside -0.001 < E < D fail the same way whichever runs a search makes.
+void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2);
+
+class WellRuns {
+public:
+    // With `table`, the runs read the potential from a table shared by all of them; without it,
+    // each computes its own (the plain way, which the table must match to the bit).
+    WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout);
+
+    // Below the layout's top. At the top, when E2 lies beyond D, the failure that the scan would
+    // meet at the first energy from D on is raised.
+    bool Continues(Extended E);
+    bool ResetNeeded(Extended E) const { return E < E2; }
+    Extended Scan(Extended E, Extended step);
+    Extended Reset(Extended E, Extended coarseStep) { return Scan(E, coarseStep); }
+    std::optional<long long> Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+                                    const std::set<long long> &recorded, AutoSearchSink &sink);
+
+private:
+    WellRunPlan Plan(Extended E) const;
+    template <class Work>
+    WellRunResult Run(Extended E, const WellRunPlan &plan, Work &&work);
+
+    const MorseModel &model;
+    const TypedStep &spaceStep;
+    Extended E1, E2, coarseStep;
+    WellSearchLayout layout;
+    std::optional<PotentialCache> cache;
+    std::vector<std::pair<Extended, Extended>> points; // a level's (r, psi), kept from level to level
+};
