@@ -39,7 +39,7 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    StyleFixedCells();
+    StyleFixedCells(0);
 
     // These keys belong to this window wherever the focus is in it; the grid's menu offers the
     // first two as well.
@@ -67,8 +67,9 @@ int TformStatist::RowCount() const { return ui->StringGrid1->rowCount(); }
 
 void TformStatist::SetRowCount(int rows)
 {
+    const int before = RowCount();
     ui->StringGrid1->setRowCount(std::max(rows, 1));
-    StyleFixedCells();
+    StyleFixedCells(before);
 }
 
 QString TformStatist::Cell(int column, int row) const
@@ -83,29 +84,28 @@ void TformStatist::SetCell(int column, int row, const QString &text)
         return;
     QTableWidgetItem *item = ui->StringGrid1->item(row, column);
     if (!item) {
+        // A fixed cell has its item from the moment its row is added.
         item = new QTableWidgetItem;
         ui->StringGrid1->setItem(row, column, item);
-        StyleFixedCells();
     }
     item->setText(text);
 }
 
-// Row 0 and column 0 are fixed: drawn in the button face, not selectable.
-void TformStatist::StyleFixedCells()
+// Row 0 and column 0 are fixed: drawn in the button face, not selectable. Only the rows from
+// `firstRow` on are styled, those just added, so that adding a row costs the same however many
+// the grid holds: a search may list tens of thousands, one at a time.
+void TformStatist::StyleFixedCells(int firstRow)
 {
     QTableWidget *grid = ui->StringGrid1;
     const QBrush face = palette().brush(QPalette::Button);
-    for (int row = 0; row < grid->rowCount(); ++row) {
-        for (int column = 0; column < grid->columnCount(); ++column) {
-            if (row != 0 && column != 0)
-                continue;
-            QTableWidgetItem *item = grid->item(row, column);
-            if (!item) {
-                item = new QTableWidgetItem;
-                grid->setItem(row, column, item);
-            }
+    for (int row = firstRow; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < (row == 0 ? grid->columnCount() : 1); ++column) {
+            // Styled before the grid holds it: an item's changes are reported to the grid's view
+            // one by one once it is there.
+            auto *item = new QTableWidgetItem;
             item->setBackground(face);
             item->setFlags(Qt::ItemIsEnabled);
+            grid->setItem(row, column, item);
         }
     }
 }

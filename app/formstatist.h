@@ -47,7 +47,7 @@ protected:
 private:
     void FormShow();
     void FormHide();
-    void StyleFixedCells();
+    void StyleFixedCells(int firstRow);
     // The header and the given level rows (all when empty), blank rows left out.
     QList<QStringList> Rows(const QList<int> &levelRows) const;
     QList<int> SelectedLevelRows() const;
