@@ -387,8 +387,10 @@ void TformMain::AutoSearch()
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
-    if (end == SearchEnd::Stopped)
-        statusPanels[0]->setText(kSearchStopped);
+    // What the search could not list stays readable in full in the panel's tooltip.
+    const QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
+    statusPanels[0]->setText(note);
+    statusPanels[0]->setToolTip(note);
 }
 
 // The picture as the view shows it: the diagram with the lines and traces drawn on it.

@@ -8,6 +8,8 @@
 #include "app/magnifiedpictures.h"
 #include "app/searchlisting.h"
 #include "diagram/leveldrawing.h"
+#include "platform/gui/numtext.h"
+#include "search/searchlimits.h"
 
 class MagnifiedCheckDrawing final : public ManualCheckSink {
 public:
@@ -32,6 +34,12 @@ public:
     void Progress(Extended percent) override { listing.Progress(percent); }
     void Gauge(int percent) override { listing.Gauge(percent); }
     void Level(const FoundLevel &level) override { listing.Level(level); }
+    void Limits(const SearchLimits &limits) override
+    {
+        note = QString::fromStdString(SearchNote(limits, DecimalSeparator().toLatin1()));
+    }
+    // What the finished search could not list and why, for the status bar; empty when nothing.
+    const QString &Note() const { return note; }
     void TraceStart(Extended energy, Extended runEnd) override;
     void TracePoint(Extended r, Extended y) override;
     void SetStopRequest(std::function<bool()> ask) { listing.SetStopRequest(std::move(ask)); }
@@ -40,4 +48,5 @@ public:
 private:
     std::array<std::optional<SearchDrawing>, MagnifiedPictures::Count> drawings;
     SearchListing listing; // draws the plain picture
+    QString note;
 };

@@ -54,7 +54,7 @@ Extended WallStartRadius(const MorseModel &model, Extended E)
     return r;
 }
 
-WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest)
+WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest, Extended tailDepth)
 {
     WellRunPlan plan;
     plan.Start = start;
@@ -64,7 +64,7 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
     Extended r = plan.Outer;
     Extended exponent = 0;
     for (int i = 0; i < kMostSlices && r <= farthest; ++i) {
-        if (exponent >= kTailDepth) {
+        if (exponent >= tailDepth) {
             plan.End = r;
             break;
         }

@@ -21,6 +21,10 @@
 
 inline constexpr Extended kWallDepth = 20;
 inline constexpr Extended kTailDepth = 7;
+// The manual check judges its tail closer in: there a trial energy within about 2e-4 of the
+// spacing of a level counts, as for H2 with the fixed runs, so that four decimals typed by hand
+// can find a level of any molecule.
+inline constexpr Extended kManualTailDepth = 4.5L;
 
 // The classical turning points at E: where V(r) = E inside and outside the well. Both are R0 for
 // E <= 0 (no allowed region); the outer one is +infinity from E = D on.
@@ -39,7 +43,8 @@ struct WellRunPlan {
 
 // The plan at E with the start radius of the run: its own (WallStartRadius(E)), or a deeper one
 // that a whole search shares. End is +infinity when the tail would reach beyond `farthest`.
-WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest);
+WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest,
+                        Extended tailDepth = kTailDepth);
 Extended WallStartRadius(const MorseModel &model, Extended E);
 
 // Where a run stopped, psi measured against its own size.

@@ -127,7 +127,7 @@ public:
     // The level's run at E - EnergyStep/2 up to the end radius of the scan run at E, reported
     // point by point with psi divided by the sum of |psi| over the whole run. The run is made
     // once and its points kept until the sum is known (a run too long to keep is made twice).
-    std::optional<long long> Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+    std::optional<long long> Record(Extended E, Extended EnergyStep, bool stalled, int index, const std::string &label,
                                     const std::set<long long> &recorded, AutoSearchSink &sink)
     {
         const Extended LevelEnergy = E - EnergyStep / 2;
@@ -154,10 +154,11 @@ public:
             else
                 allKept = false;
         });
-        // A run that passed |psi| = 2 before the outer turning point never showed the level's
-        // tail (near D, where psi grows in the well beyond what the fixed start slope allows
-        // for): what the scan took for a level there is none.
-        const bool tailSeen = !(stop.R < outer && std::fabs(stop.Psi) > 2);
+        // A small tail of a run that passed |psi| = 2 before the outer turning point was never
+        // the level's own tail (near D, where psi grows in the well beyond what the fixed start
+        // slope allows for): what the scan took for a level there is none. A refinement that
+        // stalled lists its energy as it always has.
+        const bool tailSeen = stalled || !(stop.R < outer && std::fabs(stop.Psi) > 2);
         if (!tailSeen || recorded.count(nodes.Count()))
             return std::nullopt;
 
@@ -233,11 +234,11 @@ SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, Auto
 }
 
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
-                       AutoSearchSink &sink)
+                       AutoSearchSink &sink, std::optional<RunMethod> method)
 {
     // A coarse step that could not carry the energy across the interval would never end it.
     RequireAdvancingStep(input.Step, input.E1, input.E2);
-    if (ChooseRunMethod(model) == RunMethod::Fixed)
+    if (method.value_or(ChooseRunMethod(model)) == RunMethod::Fixed)
         return SearchWithFixedRuns(path, model, input, sink);
     return SearchWithWellRuns(path, model, input, sink);
 }

@@ -4,9 +4,13 @@
 // a time; or several runs at once on both cores, computed ahead and taken in order (the way
 // AutoSearch takes). All report the same levels, traces and progress; tests and the benchmark
 // compare them.
+#include <optional>
+
 #include "search/autosearch.h"
+#include "search/runmethod.h"
 
 enum class SearchPath { Plain, Cached, Speculative };
 
+// `method` overrides the runs that the molecule would take (tests of the fixed runs' machinery).
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
-                       AutoSearchSink &sink);
+                       AutoSearchSink &sink, std::optional<RunMethod> method = std::nullopt);

@@ -7,6 +7,8 @@
 
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
+#include "physics/wellrun.h"
+#include "search/runmethod.h"
 #include "search/workbound.h"
 
 // The progression's messages (information boxes) and the gate's refusal (an error box), UTF-8.
@@ -35,6 +37,9 @@ public:
     virtual void TracePoint(Extended r, Extended psi) = 0;
 };
 
+// How far beyond its start a manual run that follows the well may go, A.
+inline constexpr Extended kMostCheckRadius = 100;
+
 struct ManualCheckResult {
     ShootState End;       // where the run stopped: radius, last potential, psi and its slope
     Extended Tail = 0;    // Psi at the end of the run
@@ -44,6 +49,41 @@ struct ManualCheckResult {
 
 // The progression for a level found at E; returns the message to show, or empty.
 std::string AdvanceProgression(LevelProgression &progression, Extended E);
+
+// The check of a molecule that the fixed runs do not suit: the run follows the well
+// (physics/wellrun.h) and is made twice, once to measure the size of psi and once to report psi
+// in that unit, so that the trace and the tail look as they do for H2.
+template <class Sink>
+ManualCheckResult CheckEnergyFollowingTheWell(const MorseModel &model, LevelProgression &progression,
+                                              const ManualCheckInput &input, Sink &sink)
+{
+    constexpr Extended kLevelTail = 0.05L;
+    constexpr Extended kRunBound = 2;
+    const Extended E = input.E;
+    const Extended h = input.Step.Value;
+    const Extended rStart = WallStartRadius(model, E);
+    RequireAdvancingStep(input.Step, rStart, std::fmax(OuterTurningPoint(model, E), rStart));
+    WellRunPlan plan = PlanWellRun(model, E, rStart, rStart + kMostCheckRadius, kManualTailDepth);
+    if (!std::isfinite(plan.End)) // a tail too long to judge: the run goes as far as a run may
+        plan.End = plan.NodesUpTo = rStart + kMostCheckRadius;
+    RequireAdvancingStep(input.Step, rStart, plan.End);
+    RequireBoundedLoop(input.Step, rStart, plan.End, kMaxRadialSteps / 2);
+    RequireFeasibleCheck(rStart, rStart + 2 * (plan.End - rStart), input.Step);
+
+    const WellRunResult measured = RunWellFollowing(model, plan, E, h, kRunBound, [](Extended, Extended) noexcept {});
+    const Extended size = measured.Size > 0 ? measured.Size : 1;
+    sink.EnergyLine(E, plan.End);
+    RunWellFollowing(model, plan, E, h, kRunBound, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });
+
+    ManualCheckResult result;
+    result.End = measured.End;
+    result.End.Psi = measured.Tail;
+    result.Tail = measured.Tail;
+    result.IsLevel = std::fabs(result.Tail) < kLevelTail;
+    if (result.IsLevel)
+        result.Message = AdvanceProgression(progression, E);
+    return result;
+}
 
 // One manual check: judges the tail of the run at E and advances the progression. Failures of
 // the start values and refusals of the step raise before the first report; a failure the sink
@@ -61,6 +101,8 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
     const Extended rStart = StartRadius(model, E);
     const Extended rEnd = ManualEndRadius(model, E);
     const ShootState start = StartRun(model, rStart, E);
+    if (ChooseRunMethod(model) == RunMethod::WellFollowing)
+        return CheckEnergyFollowingTheWell(model, progression, input, sink);
     // A step that cannot carry the radius from the start to the end radius would never end the run.
     RequireAdvancingStep(input.Step, rStart, rEnd);
     RequireBoundedLoop(input.Step, rStart, rEnd, kMaxRadialSteps);

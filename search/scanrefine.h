@@ -9,8 +9,8 @@
 //     next energy would be E + step) and of the run after a level; either raises the run's failure;
 //   bool Continues(E): false where the runs cannot judge E any more (the scan ends there);
 //   bool ResetNeeded(E): whether the run after a level, at E, can still matter;
-//   std::optional<long long> Record(E, EnergyStep, index, label, recordedNodes, sink): the level
-//     accepted at E: reports it and its trace and returns its node count, or reports nothing and
+//   std::optional<long long> Record(E, EnergyStep, stalled, index, label, recordedNodes, sink):
+//     the level accepted at E (by a small tail, or where the refinement stalled): reports it and its trace and returns its node count, or reports nothing and
 //     returns nothing when its wave function has the nodes of a level already recorded.
 #include <climits>
 #include <cmath>
@@ -78,7 +78,7 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
                 ResumeEnergy = E + EnergyStep;
             if (E >= E1) {
                 const std::string label = (E1 != 0 ? "+" : "") + std::to_string(index);
-                if (const auto nodes = runs.Record(E, EnergyStep, index, label, recorded, sink)) {
+                if (const auto nodes = runs.Record(E, EnergyStep, stalled, index, label, recorded, sink)) {
                     recorded.insert(*nodes);
                     ++index;
                 }

@@ -98,7 +98,7 @@ Extended WellRuns::Scan(Extended E, Extended)
     return Run(E, Plan(E), [](Extended, Extended) noexcept {}).Tail;
 }
 
-std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, bool, int index, const std::string &label,
                                           const std::set<long long> &recorded, AutoSearchSink &sink)
 {
     const Extended LevelEnergy = E - EnergyStep / 2;

@@ -44,7 +44,7 @@ public:
     bool ResetNeeded(Extended E) const { return E < E2; }
     Extended Scan(Extended E, Extended step);
     Extended Reset(Extended E, Extended coarseStep) { return Scan(E, coarseStep); }
-    std::optional<long long> Record(Extended E, Extended EnergyStep, int index, const std::string &label,
+    std::optional<long long> Record(Extended E, Extended EnergyStep, bool stalled, int index, const std::string &label,
                                     const std::set<long long> &recorded, AutoSearchSink &sink);
 
 private:

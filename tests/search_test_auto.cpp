@@ -49,10 +49,11 @@ struct SearchRig : AutoSearchSink {
         DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
     }
 
-    void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached)
+    void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached,
+                std::optional<RunMethod> method = std::nullopt)
     {
         drawing.emplace(bitmap, geometry, model.M, square);
-        AutoSearchOn(path, model, input, *this);
+        AutoSearchOn(path, model, input, *this, method);
     }
 
     void Progress(Extended percent) override
@@ -269,21 +270,27 @@ TEST(AutoSearch, RefinementEndsWhenTheStepNoLongerMovesE)
     EXPECT_EQ(rig.EnergyText(0), "3.09264");
 }
 
-// R0 = -3 puts every end radius below the start radius: no run takes a step and every tail is
-// 0. Each level is then met without a sign change before it, and the scan must still go on.
+// R0 = -3 puts every fixed end radius below the fixed start radius: no fixed run takes a step
+// and every tail is 0. Each level is then met without a sign change before it, and the scan must
+// still go on. Left to itself the search follows the well there, and finds no level below 0.09.
 TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
 {
     Parameters p;
     p.R0 = -3;
+    SearchRig followed(p);
+    followed.Search(Input("0", "0.09", "0.01"));
+    EXPECT_EQ(followed.Levels(), 0);
+
     SearchRig rig(p);
     rig.iterationLimit = 1000;
-    rig.Search(Input("0", "0.09", "0.01"));
+    rig.Search(Input("0", "0.09", "0.01"), false, SearchPath::Cached, RunMethod::Fixed);
     // 0: a sign change (+1 to 0) reverses the step: 0 + 0.001/2. Then every two coarse steps,
-    // half a step below: 0.02 - 0.005, 0.04 - 0.005, ...
-    const char *energies[] = {"0.0005", "0.015", "0.035", "0.055", "0.075"};
-    ASSERT_EQ(rig.Levels(), 5);
-    for (int k = 0; k < 5; ++k)
-        EXPECT_EQ(rig.EnergyText(k), energies[k]);
+    // half a step below (0.02 - 0.005, 0.04 - 0.005, ...) the same wave function without a node
+    // comes again: no new level, and the scan goes on to E2.
+    ASSERT_EQ(rig.Levels(), 1);
+    EXPECT_EQ(rig.EnergyText(0), "0.0005");
+    ASSERT_FALSE(rig.captions.empty());
+    EXPECT_EQ(rig.captions.back(), "88.89 %"); // the last trial energy, 0.08
 }
 
 // One level (the ground state) drawn both ways: psi^2 never goes below its energy line, psi = 1

@@ -230,17 +230,18 @@ TEST_F(ManualCheckTest, ThreeRealLevelsFoundByHand)
     EXPECT_EQ(progression.Level2, 0.783L);
 }
 
-TEST_F(ManualCheckTest, NoStepWhenTheRunStartsAtItsEnd)
+// With the well moved inward the fixed end radius (about 0.02 A) lies below the fixed start
+// radius: a fixed run would take no step and call every energy a level. The run follows the well
+// instead: 0.1 eV, below the ground level, is none, and the ground level is one.
+TEST_F(ManualCheckTest, AWellMovedInwardIsFollowed)
 {
-    // With the well moved inward the end radius (about 0.02 A) lies below the start radius.
     model.R0 = -0.5L;
     ASSERT_LE(ManualEndRadius(model, 0.1L), StartRadius(model, 0.1L));
-    const ManualCheckResult result = Check("0.1");
-    EXPECT_EQ(result.Tail, 0);
-    EXPECT_TRUE(result.IsLevel);
-    EXPECT_EQ(result.Message, kFirstLevelMessage);
-    EXPECT_EQ(result.End.R, 0.09000001L);
-    EXPECT_TRUE(BlackPixels().empty());
+    const ManualCheckResult below = Check("0.1");
+    EXPECT_FALSE(below.IsLevel);
+    EXPECT_EQ(below.Message, "");
+    EXPECT_LT(below.End.R, 0); // where the well is, far inside the fixed start radius
+    EXPECT_EQ(Check("0.2688").Message, kFirstLevelMessage);
 }
 
 TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)

@@ -93,7 +93,9 @@ struct Ending {
 Ending Search(SearchPath path, const MorseModel &model, const AutoSearchInput &input, RecordingSink &sink)
 {
     try {
-        return AutoSearchOn(path, model, input, sink) == SearchEnd::Stopped ? Ending{"stopped", ""} : Ending{};
+        // The fixed runs' machinery, also for the molecules that would follow the well.
+        return AutoSearchOn(path, model, input, sink, RunMethod::Fixed) == SearchEnd::Stopped ? Ending{"stopped", ""}
+                                                                                           : Ending{};
     } catch (const Stop &) {
         return {"stop", ""};
     } catch (const EOverflow &e) {

@@ -1,0 +1,252 @@
+// The search and the manual check for molecules other than H2, judged by the exact Morse
+// spectrum: which molecules keep the fixed runs, every level listed once with its v, the note on
+// what a search could not list, and levels found by hand.
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "physics/morsespectrum.h"
+#include "platform/core/errors.h"
+#include "search/autosearchpath.h"
+#include "search/defaults.h"
+#include "search/manualcheck.h"
+#include "search/runmethod.h"
+#include "search/searchlimits.h"
+
+namespace {
+// A molecule from spectroscopic tables: r_e (A), omega_e (1/cm), D_e (eV), mu (amu); B follows
+// from hbar*omega_e = 2 B sqrt(D / MassFactor).
+MorseModel Molecule(Extended re, Extended omega, Extended De, Extended mu)
+{
+    const Extended quantum = omega / 8065.54L;
+    const Extended B = quantum / (2 * std::sqrt(De / (kMassFactorPerAmu * mu)));
+    return MorseModelOf(re, B, De, mu);
+}
+
+struct Recorder : AutoSearchSink {
+    std::vector<FoundLevel> levels;
+    std::optional<SearchLimits> limits;
+    void Progress(Extended) override {}
+    void Gauge(int) override {}
+    void Level(const FoundLevel &level) override { levels.push_back(level); }
+    void TraceStart(Extended, Extended) override {}
+    void TracePoint(Extended, Extended) override {}
+    void Limits(const SearchLimits &found) override { limits = found; }
+};
+
+AutoSearchInput WholeWell(const MorseModel &model, Extended step = Defaults::EnergyStep)
+{
+    return AutoSearchInput{0, model.D, TypedStep{step, "step"}, TypedStep{Defaults::AutoStep, "0.0001"}};
+}
+
+Extended Spacing(const MorseModel &model, long long v)
+{
+    const long long highest = *HighestBoundLevel(model);
+    Extended spacing = model.D;
+    if (v > 0)
+        spacing = std::fmin(spacing, MorseEnergy(model, v) - MorseEnergy(model, v - 1));
+    if (v < highest)
+        spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - MorseEnergy(model, v));
+    return spacing;
+}
+
+// Every listed row is the level its nodes say, once; every level deep enough in the well and
+// far enough from its neighbours to be told apart by the coarse step is listed, within 2 % of
+// its spacing.
+void ExpectTheSpectrum(const MorseModel &model, const Recorder &found, Extended step, const char *name)
+{
+    SCOPED_TRACE(name);
+    const long long highest = *HighestBoundLevel(model);
+    std::set<long long> listed;
+    for (const FoundLevel &level : found.levels) {
+        ASSERT_TRUE(level.V >= 0 && level.V <= highest) << "v " << level.V;
+        EXPECT_TRUE(listed.insert(level.V).second) << "v " << level.V << " listed twice";
+        const Extended error = std::fabs(level.Energy - MorseEnergy(model, level.V));
+        EXPECT_LT(error, 0.25L * Spacing(model, level.V)) << "row v " << level.V << " at " << double(level.Energy);
+    }
+    int required = 0;
+    for (long long v = 0; v <= highest; ++v) {
+        const Extended E = MorseEnergy(model, v);
+        if (model.D - E < 0.01L * model.D || Spacing(model, v) < 2 * step)
+            continue;
+        ++required;
+        const auto row = std::find_if(found.levels.begin(), found.levels.end(),
+                                      [v](const FoundLevel &level) { return level.V == v; });
+        ASSERT_NE(row, found.levels.end()) << "v " << v << " at " << double(E) << " not listed";
+        EXPECT_LT(std::fabs(row->Energy - E), 0.02L * Spacing(model, v)) << "v " << v;
+    }
+    EXPECT_GT(required, 0);
+    // The labels count the rows.
+    for (std::size_t i = 0; i < found.levels.size(); ++i)
+        EXPECT_EQ(found.levels[i].Label, std::to_string(i));
+}
+
+const struct {
+    const char *name;
+    MorseModel model;
+    RunMethod method; // and why
+} kMethods[] = {
+    {"H2: the fixed runs were made for it", Defaults::Molecule(), RunMethod::Fixed},
+    {"D2 (M = 1.007): psi stays below 2 in the well", Defaults::Molecule(1.007L), RunMethod::Fixed},
+    {"M = 0.7: the start radius moves out", Defaults::Molecule(0.7L), RunMethod::Fixed},
+    {"M = 1.0", Defaults::Molecule(1.0L), RunMethod::Fixed},
+    {"M = 0.6: psi passes 2 in the well", Defaults::Molecule(0.6L), RunMethod::WellFollowing},
+    {"M = 1.2: psi passes 2 in the well", Defaults::Molecule(1.2L), RunMethod::WellFollowing},
+    {"M = 0.3: psi below 0.02, the tail bound too loose", Defaults::Molecule(0.3L), RunMethod::WellFollowing},
+    {"D = 0.5: psi about 1e-7, every tail below 1e-4",
+     MorseModelOf(Defaults::R0, Defaults::B, 0.5L, Defaults::M), RunMethod::WellFollowing},
+    {"D = 6: psi passes 2", MorseModelOf(Defaults::R0, Defaults::B, 6, Defaults::M), RunMethod::WellFollowing},
+    {"R0 = 0.9: psi passes 2 in the wall", MorseModelOf(0.9L, Defaults::B, Defaults::D, Defaults::M),
+     RunMethod::WellFollowing},
+    {"HCl: psi about 1e43 in the well", MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L), RunMethod::WellFollowing},
+};
+} // namespace
+
+TEST(RunMethod, FixedRunsOnlyWherePsiKeepsItsSizeInTheWell)
+{
+    for (const auto &c : kMethods)
+        EXPECT_EQ(ChooseRunMethod(c.model), c.method) << c.name;
+}
+
+TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+    } cases[] = {
+        {"HCl", Molecule(1.2746L, 2990.9L, 4.618L, 0.9801L)},
+        {"CO", Molecule(1.1283L, 2169.8L, 11.226L, 6.8562L)},
+        {"shallow well, D = 0.5", MorseModelOf(Defaults::R0, Defaults::B, 0.5L, Defaults::M)},
+        {"light and steep", MorseModelOf(0.62L, 2.9L, 3.3L, 0.31L)},
+    };
+    for (const auto &c : cases) {
+        ASSERT_EQ(ChooseRunMethod(c.model), RunMethod::WellFollowing) << c.name;
+        Recorder found;
+        ASSERT_EQ(AutoSearch(c.model, WholeWell(c.model), found), SearchEnd::Finished) << c.name;
+        ExpectTheSpectrum(c.model, found, Defaults::EnergyStep, c.name);
+        // What was not listed is accounted for, level by level.
+        ASSERT_TRUE(found.limits) << c.name;
+        EXPECT_EQ(found.limits->Listed, Extended(found.levels.size()));
+        EXPECT_LE(found.limits->Listed + found.limits->PassedOver + found.limits->NearDissociation,
+                  found.limits->LevelsInInterval)
+            << c.name;
+    }
+}
+
+// A sign change that walks back to a level already listed lists nothing: each of the 17 levels
+// of H2 once, whatever the coarse step, and the rest of the table as the search has always made it.
+TEST(WellSearch, FinerCoarseStepsListEachH2LevelOnce)
+{
+    const MorseModel model = Defaults::Molecule();
+    for (const Extended step : {0.002L, 0.001L, 0.0005L}) {
+        Recorder found;
+        AutoSearchOn(SearchPath::Cached, model, WholeWell(model, step), found);
+        ASSERT_EQ(found.levels.size(), 17u) << double(step);
+        ExpectTheSpectrum(model, found, step, "H2");
+        ASSERT_TRUE(found.limits);
+        EXPECT_EQ(SearchNote(*found.limits, '.'), "") << double(step);
+    }
+}
+
+TEST(WellSearch, PlainRunsAndTheTableAgreeToTheBit)
+{
+    const MorseModel model = Molecule(1.2746L, 2990.9L, 4.618L, 0.9801L);
+    const AutoSearchInput input{0.2L, 2.5L, TypedStep{0.01L, "0.01"}, TypedStep{0.0002L, "0.0002"}};
+    Recorder plain, table;
+    AutoSearchOn(SearchPath::Plain, model, input, plain);
+    AutoSearchOn(SearchPath::Speculative, model, input, table);
+    ASSERT_EQ(plain.levels.size(), table.levels.size());
+    ASSERT_GT(plain.levels.size(), 3u);
+    for (std::size_t i = 0; i < plain.levels.size(); ++i) {
+        EXPECT_EQ(plain.levels[i].Energy, table.levels[i].Energy) << i;
+        EXPECT_EQ(plain.levels[i].V, table.levels[i].V) << i;
+    }
+}
+
+// Levels passed over by a coarse step, levels too close to D, an interval or a well without a
+// level: each said in the note.
+TEST(WellSearch, TheNoteSaysWhatWasNotListed)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+        AutoSearchInput input;
+        std::string expectedStart;
+    } cases[] = {
+        {"I2 at the default step passes over its top levels", Molecule(2.666L, 214.5L, 1.5556L, 63.4522L),
+         AutoSearchInput{1.3L, 1.5556L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
+         "Пропущено уровней: "},
+        {"nothing below the ground level", Defaults::Molecule(),
+         AutoSearchInput{0, 0.2L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
+         "В интервале поиска нет уровней: нижний уровень лежит при 0.269 эВ"},
+        {"a well too shallow for a level", MorseModelOf(Defaults::R0, Defaults::B, 0.002L, Defaults::M),
+         AutoSearchInput{0, 0.002L, TypedStep{0.0001L, "0.0001"}, TypedStep{0.0001L, "0.0001"}},
+         "Уровней нет: в этой яме нет ни одного связанного состояния"},
+    };
+    for (const auto &c : cases) {
+        Recorder found;
+        AutoSearch(c.model, c.input, found);
+        ASSERT_TRUE(found.limits) << c.name;
+        const std::string note = SearchNote(*found.limits, '.');
+        EXPECT_EQ(note.substr(0, c.expectedStart.size()), c.expectedStart) << c.name << ": " << note;
+    }
+    // The step it names finds what was passed over.
+    const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
+    Recorder coarse;
+    AutoSearch(iodine, AutoSearchInput{1.3L, 1.4L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, coarse);
+    ASSERT_TRUE(coarse.limits);
+    ASSERT_GT(coarse.limits->PassedOver, 0);
+    Recorder fine;
+    const Extended step = coarse.limits->StepToFind;
+    AutoSearch(iodine, AutoSearchInput{1.3L, 1.4L, TypedStep{step, "step"}, TypedStep{0.0001L, "0.0001"}}, fine);
+    ASSERT_TRUE(fine.limits);
+    EXPECT_EQ(fine.limits->PassedOver, 0);
+    EXPECT_EQ(fine.levels.size(), coarse.levels.size() + std::size_t(coarse.limits->PassedOver));
+}
+
+// A search up to D ends with its table and no floating-point failure; a search beyond D fails
+// after its levels, as it always has.
+TEST(WellSearch, UpToDissociation)
+{
+    const MorseModel model = Defaults::Molecule(0.6001L);
+    Recorder upToD;
+    EXPECT_EQ(AutoSearch(model, WholeWell(model), upToD), SearchEnd::Finished);
+    EXPECT_GE(upToD.levels.size(), 18u);
+    Recorder beyond;
+    AutoSearchInput input = WholeWell(model);
+    input.E2 = model.D + 0.1L;
+    EXPECT_THROW(AutoSearch(model, input, beyond), EMathError);
+    EXPECT_EQ(beyond.levels.size(), upToD.levels.size());
+}
+
+// Four decimals typed by hand find a level of HCl and of CO, as they do for H2; a few
+// ten-thousandths away there is none.
+TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+    } cases[] = {
+        {"HCl", MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L)},
+        {"CO", MorseModelOf(1.1283L, 2.2994L, 11.226L, 6.8562L)},
+    };
+    struct Silent : ManualCheckSink {
+        void EnergyLine(Extended, Extended) override {}
+        void TracePoint(Extended, Extended) override {}
+    } sink;
+    for (const auto &c : cases) {
+        LevelProgression progression;
+        for (long long v = 0; v < 3; ++v) {
+            const Extended typed = std::round(MorseEnergy(c.model, v) * 10000) / 10000;
+            const ManualCheckInput off{typed + 0.0004L, TypedStep{0.0001L, "0.0001"}};
+            EXPECT_FALSE(CheckEnergy(c.model, progression, off, sink).IsLevel) << c.name << " v " << v;
+            const ManualCheckResult result =
+                CheckEnergy(c.model, progression, ManualCheckInput{typed, TypedStep{0.0001L, "0.0001"}}, sink);
+            EXPECT_TRUE(result.IsLevel) << c.name << " v " << v << " tail " << double(result.Tail);
+        }
+        EXPECT_EQ(progression.LevelState, 3) << c.name;
+    }
+}
