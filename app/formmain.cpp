@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "app/accesskeys.h"
 #include "app/formstatist.h"
@@ -42,6 +43,56 @@ const QString kSearchStopped = QStringLiteral("Поиск остановлен."
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
 constexpr int kMinOuterHeight = 462;
+
+// The diagram in every picture that does not wait to be drawn when it is shown. The plain
+// picture's failure is the one reported, after the magnified pictures have come as far as it
+// did; theirs alone are not reported.
+void DrawDiagrams(const MorseModel &model, PlotGeometry &plot, MagnifiedPictures &pictures)
+{
+    const int width = pictures.BaseWidth(), height = pictures.BaseHeight();
+    std::exception_ptr failure;
+    try {
+        ::DrawDiagram(model, plot, pictures.Picture(0), width, height);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (int index = 1; index < MagnifiedPictures::Count; ++index) {
+        if (pictures.Waiting(index))
+            continue;
+        const int factor = pictures.Factor(index);
+        try {
+            ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), width * factor, height * factor);
+        } catch (...) {
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// What a resize drew into the pictures seen, drawn into a picture that waited until it is shown:
+// the diagram and the manual check, from the values they were drawn with. Its failures were
+// reported when the pictures seen met them. The check counted its level when it ran; here it
+// runs on a copy of the progression.
+std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const MorseModel &model,
+                                          const std::optional<ManualCheckInput> &check,
+                                          const LevelProgression &progression, bool square)
+{
+    return [&pictures, model, check, progression, square](int index) {
+        if (model.M == 0)
+            return;
+        const int factor = pictures.Factor(index);
+        try {
+            ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
+                          pictures.BaseHeight() * factor);
+            if (check) {
+                LevelProgression scratch = progression;
+                ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), model.M, square);
+                ::CheckEnergy(model, scratch, *check, drawing);
+            }
+        } catch (...) {
+        }
+    };
+}
 } // namespace
 
 TformMain::TformMain(bool noquestParameter, QWidget *parent)
@@ -239,33 +290,29 @@ void TformMain::RunPendingResize()
 
 void TformMain::ResizeBitmapToView() { pictures->Resize(); }
 
+// A new drawing goes into every picture: those still waiting since a resize are drawn now.
 void TformMain::DrawDiagram()
 {
-    const int width = pictures->BaseWidth(), height = pictures->BaseHeight();
-    // The plain picture's failure is the one reported, after the magnified pictures have come as
-    // far as it did; theirs alone are not reported.
-    std::exception_ptr failure;
-    try {
-        ::DrawDiagram(model, plot, pictures->Picture(0), width, height);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    for (int index = 1; index < MagnifiedPictures::Count; ++index) {
-        const int factor = pictures->Factor(index);
-        try {
-            ::DrawDiagram(model, pictures->Geometry(index), pictures->Picture(index), width * factor, height * factor);
-        } catch (...) {
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    pictures->Settle();
+    DrawDiagrams(model, plot, *pictures);
 }
 
+// Only the pictures seen are drawn at once; each other magnification gets the same drawing when
+// it is first shown.
 void TformMain::FormResize()
 {
-    ResizeBitmapToView();
+    pictures->ResizeSeen();
     if (model.M != 0)
-        DrawDiagram();
+        DrawDiagrams(model, plot, *pictures);
+    std::optional<ManualCheckInput> check;
+    try {
+        const Extended E = StrToFloat(ui->edE->text());
+        if (E != 0 && ui->PageControl1->currentIndex() == 0)
+            check = ManualCheckInput{E, ReadStep(ui->edStepManual->text())};
+    } catch (...) {
+        // RerunManualCheck reports it.
+    }
+    pictures->DrawWhenShown(DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked()));
     RerunManualCheck();
 }
 

@@ -16,10 +16,12 @@ void DrawEach(std::array<std::optional<Drawing>, MagnifiedPictures::Count> &draw
 }
 } // namespace
 
+// A picture waiting to be drawn when it is shown is left out (the plain one never waits).
 MagnifiedCheckDrawing::MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square)
 {
     for (int index = 0; index < MagnifiedPictures::Count; ++index)
-        drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
+        if (!pictures.Waiting(index))
+            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
 }
 
 void MagnifiedCheckDrawing::EnergyLine(Extended E, Extended runEnd)
@@ -41,7 +43,8 @@ MagnifiedListing::MagnifiedListing(LevelTable &table, MagnifiedPictures &picture
                           std::move(showCaption), std::move(showGauge))
 {
     for (int index = 1; index < MagnifiedPictures::Count; ++index)
-        drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
+        if (!pictures.Waiting(index))
+            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
 }
 
 void MagnifiedListing::TraceStart(Extended energy, Extended runEnd)

@@ -3,7 +3,12 @@
 // each at its own scale, so the student can magnify the crowded top of the well and go back
 // without anything being computed again; the view shows one of them. At one time the size the
 // picture is the one the window has always shown, drawn by the same code.
+//
+// A resize is the exception: redrawing a picture four times the size of a large view takes
+// seconds, and resizes come in runs. Only the pictures seen are resized and drawn again at once,
+// the plain one and the one shown; each other one waits until it is first shown.
 #include <array>
+#include <functional>
 
 #include "diagram/plotgeometry.h"
 #include "platform/gui/bitmap.h"
@@ -29,6 +34,15 @@ public:
     int BaseHeight() const;
     // Gives every picture its size: the view's, times its factor.
     void Resize();
+    // Gives its size to the plain picture and the one shown; the others wait (Waiting) until
+    // they are shown, or until Settle.
+    void ResizeSeen();
+    bool Waiting(int index) const { return waiting[index]; }
+    // How a waiting picture is drawn when it is shown: `draw(index)` draws what the pictures seen
+    // got after the resize. Until this is given, a waiting picture shown gets its size alone.
+    void DrawWhenShown(std::function<void(int index)> draw) { drawWaiting = std::move(draw); }
+    // The waiting pictures get their size and wait no more, for a drawing into every picture.
+    void Settle();
 
     // Shows the picture at Factors[index], keeping the point at the middle of the view there;
     // a magnified picture scrolls and drags, the plain one fills the view as it always did.
@@ -40,4 +54,6 @@ private:
     std::array<PlotGeometry, Count - 1> magnified;
     std::array<TBitmap, Count> pictures; // the pictures not shown
     int shown = 0;
+    std::array<bool, Count> waiting{};
+    std::function<void(int)> drawWaiting;
 };

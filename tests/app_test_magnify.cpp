@@ -68,6 +68,27 @@ protected:
         AutoSearch(model, input, listing);
         return picture.Image();
     }
+    // The diagram and the manual check at E drawn straight at `factor` times the view's size.
+    QImage CheckDrawnAt(int factor, Extended E)
+    {
+        MorseModel model = form->Model();
+        PlotGeometry geometry;
+        TBitmap picture;
+        picture.SetHeight(Base().height() * factor);
+        picture.SetWidth(Base().width() * factor);
+        DrawDiagram(model, geometry, picture, Base().width() * factor, Base().height() * factor);
+        ManualCheckDrawing drawing(picture, geometry, model.M, false);
+        LevelProgression progression;
+        CheckEnergy(model, progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
+        return picture.Image();
+    }
+    QSize SizeOf(int index) { return QSize(pictures().Picture(index).Width(), pictures().Picture(index).Height()); }
+    void ResizeTo(int width, int height)
+    {
+        form->resize(width, height);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
 
     MessageRecorder recorder;
     std::unique_ptr<TformMain> form;
@@ -103,7 +124,9 @@ TEST_F(MagnifyTest, ThePictureIsDrawnAgainAtTwiceAndFourTimesTheSize)
     EXPECT_EQ(view().HorzRange().Max, 0);
 }
 
-// A check made while magnified goes into every picture, and so does a resize.
+// A check made while magnified goes into every picture. A resize draws at once only the pictures
+// seen, the plain one and the one shown; another magnification gets the same drawing when it is
+// first shown, unless a new drawing comes first, which goes into every picture.
 TEST_F(MagnifyTest, DrawingWhileMagnifiedReachesEveryPicture)
 {
     ui().Button1->click();
@@ -114,26 +137,44 @@ TEST_F(MagnifyTest, DrawingWhileMagnifiedReachesEveryPicture)
     ASSERT_EQ(recorder.Texts(), QStringList{"Первый уровень энергии найден!"});
     for (int index = 0; index < MagnifiedPictures::Count; ++index) {
         SCOPED_TRACE(index);
-        const int factor = MagnifiedPictures::Factors[index];
-        MorseModel model = form->Model();
-        PlotGeometry geometry;
-        TBitmap expected;
-        expected.SetHeight(Base().height() * factor);
-        expected.SetWidth(Base().width() * factor);
-        DrawDiagram(model, geometry, expected, Base().width() * factor, Base().height() * factor);
-        ManualCheckDrawing drawing(expected, geometry, model.M, false);
-        LevelProgression progression;
-        CheckEnergy(model, progression, ManualCheckInput{0.2688L, ReadStep(QStringLiteral("0.0001"))}, drawing);
-        EXPECT_EQ(pictures().Picture(index).Image(), expected.Image());
+        EXPECT_EQ(pictures().Picture(index).Image(), CheckDrawnAt(MagnifiedPictures::Factors[index], 0.2688L));
     }
 
-    form->resize(700, 500);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    for (int index = 0; index < MagnifiedPictures::Count; ++index)
-        EXPECT_EQ(QSize(pictures().Picture(index).Width(), pictures().Picture(index).Height()),
-                  Base() * MagnifiedPictures::Factors[index]);
+    const QSize twiceBefore = SizeOf(1);
+    ResizeTo(700, 500);
+    ASSERT_NE(Base() * 2, twiceBefore);
+    EXPECT_EQ(SizeOf(0), Base());
+    EXPECT_EQ(SizeOf(2), Base() * 4);
     EXPECT_EQ(view().Bitmap().Width(), Base().width() * 4) << "still magnified";
+    EXPECT_EQ(pictures().Picture(0).Image(), CheckDrawnAt(1, 0.2688L));
+    EXPECT_EQ(pictures().Picture(2).Image(), CheckDrawnAt(4, 0.2688L));
+    EXPECT_EQ(SizeOf(1), twiceBefore) << "not drawn before it is shown";
+
+    // Shown later, with another E typed but not checked: the check the resize drew, and no
+    // message of its own.
+    ui().edE->setText(QStringLiteral("0.7"));
+    const int boxes = recorder.boxes.size();
+    const LevelProgression progression = form->Progression();
+    form->Magnify(1);
+    EXPECT_EQ(view().Bitmap().Image(), CheckDrawnAt(2, 0.2688L));
+    EXPECT_EQ(recorder.boxes.size(), boxes);
+    EXPECT_EQ(form->Progression().LevelState, progression.LevelState);
+    for (int index : {0, 2}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(pictures().Picture(index).Image(), CheckDrawnAt(MagnifiedPictures::Factors[index], 0.2688L));
+    }
+
+    // Resized again (four times now waits), then checked: the check goes into every picture.
+    ResizeTo(760, 540);
+    EXPECT_TRUE(pictures().Waiting(2));
+    ui().edE->setText(QStringLiteral("0.7829"));
+    ui().Button2->click();
+    EXPECT_FALSE(pictures().Waiting(2));
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(SizeOf(index), Base() * MagnifiedPictures::Factors[index]);
+        EXPECT_EQ(pictures().Picture(index).Image(), CheckDrawnAt(MagnifiedPictures::Factors[index], 0.7829L));
+    }
 }
 
 // Ctrl with plus, minus and 0, the items of the «Вид» menu and Ctrl with the wheel; the point in
