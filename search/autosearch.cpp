@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "physics/morsespectrum.h"
 #include "physics/stepguard.h"
 #include "physics/wellrun.h"
 #include "platform/core/fpcheck.h"
@@ -98,7 +99,7 @@ private:
 class FixedRuns {
 public:
     FixedRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input)
-        : model(model), E2(input.E2), runner(path, model, input.SpaceStep)
+        : model(model), spaceStep(input.SpaceStep), E2(input.E2), runner(path, model, input.SpaceStep)
     {
         if (path == SearchPath::Speculative)
             ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
@@ -156,10 +157,15 @@ public:
         });
         // A small tail of a run that passed |psi| = 2 before the outer turning point was never
         // the level's own tail (near D, where psi grows in the well beyond what the fixed start
-        // slope allows for): what the scan took for a level there is none. A refinement that
-        // stalled lists its energy as it always has.
+        // slope allows for): what the scan took for a level there is none.
         const bool tailSeen = stalled || !(stop.R < outer && std::fabs(stop.Psi) > 2);
         if (!tailSeen || recorded.count(nodes.Count()))
+            return std::nullopt;
+        // Just under D the fixed end radius lies barely beyond the outer turning point, and a
+        // refinement may stall on a jump of the tail from +2 to -2 several per cent of the
+        // spacing away from the level (or, with a coarse radial step, anywhere). A level is
+        // listed when runs that follow the well find one within 5 % of its spacing.
+        if (!ConfirmedByTheWell(LevelEnergy, nodes.Count()))
             return std::nullopt;
 
         sink.Level(FoundLevel{index, label, LevelEnergy, nodes.Count()});
@@ -177,8 +183,25 @@ public:
 private:
     // The points of a level's run kept for its trace: at most this many (16 MB).
     static constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
+    // How far from a listed level the true one may lie, as a fraction of the spacing to its
+    // nearer neighbour: far enough for the top levels of H2 and its neighbours as they have
+    // always been listed (within 1.4 % and 3.5 %), near enough that a row names its level.
+    static constexpr Extended kListedWithin = 0.05L;
+
+    bool ConfirmedByTheWell(Extended E, long long v) const
+    {
+        const std::optional<long long> highest = HighestBoundLevel(model);
+        if (!highest || v > *highest)
+            return false;
+        Extended spacing = v > 0 ? MorseEnergy(model, v) - MorseEnergy(model, v - 1) : model.D - MorseEnergy(model, v);
+        if (v < *highest)
+            spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - MorseEnergy(model, v));
+        const Extended margin = kListedWithin * spacing;
+        return E + margin < model.D && WellRunsBracketALevel(model, E - margin, E + margin, spaceStep);
+    }
 
     const MorseModel &model;
+    const TypedStep &spaceStep;
     Extended E2;
     Runner runner;
     std::optional<SpeculativeTrials> ahead;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/fpcheck.h"
+#include "search/scanrefine.h"
 #include "search/searchradii.h"
 
 namespace {
@@ -42,6 +43,25 @@ void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2)
     StartRadius(model, E);
     ScanEndRadius(model, E, E2);
     StartSlope(model, E);
+}
+
+bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep)
+{
+    const Extended start = WallStartRadius(model, E2);
+    const Extended farthest = start + kMostWellRunSteps * spaceStep.Value;
+    int signs[2];
+    int k = 0;
+    for (const Extended E : {E1, E2}) {
+        const WellRunPlan plan = PlanWellRun(model, E, start, farthest);
+        if (!std::isfinite(plan.End))
+            return false;
+        RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
+        const Extended tail = RunWellFollowing(model, plan, E, spaceStep.Value, kRunBound, [](Extended, Extended) noexcept {}).Tail;
+        if (std::fabs(tail) < scan::kLevelTail)
+            return true;
+        signs[k++] = SignOf(tail);
+    }
+    return signs[0] != signs[1];
 }
 
 WellRuns::WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)

@@ -32,6 +32,10 @@ WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const Ty
 // energies outside -0.001 < E < D fail the same way whichever runs a search makes.
 void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2);
 
+// Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
+// differ in sign, or one of them is small. False where the tails cannot be judged.
+bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep);
+
 class WellRuns {
 public:
     // With `table`, the runs read the potential from a table shared by all of them; without it,

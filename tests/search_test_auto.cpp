@@ -261,13 +261,16 @@ TEST(AutoSearch, RadialStepTooFineStopsTheSearchAtItsFirstRun)
 }
 
 // With a coarse radial step the tail jumps across zero where the step count changes, and never
-// becomes small: the refinement ends when the energy step no longer changes E (near 3.0926 here).
+// becomes small: the refinement ends when the energy step no longer changes E (near 3.0926 here),
+// and the scan goes on. No level lies there (v = 6 and 7 are at 2.884 and 3.210): runs that
+// follow the well find none, and nothing is listed.
 TEST(AutoSearch, RefinementEndsWhenTheStepNoLongerMovesE)
 {
     SearchRig rig;
     rig.Search(Input("3", "3.2", "0.005", "0.1"));
-    ASSERT_EQ(rig.Levels(), 1);
-    EXPECT_EQ(rig.EnergyText(0), "3.09264");
+    EXPECT_EQ(rig.Levels(), 0);
+    ASSERT_FALSE(rig.captions.empty());
+    EXPECT_EQ(rig.captions.back(), "99.84 %"); // the scan's last trial energy, 3.195
 }
 
 // R0 = -3 puts every fixed end radius below the fixed start radius: no fixed run takes a step
@@ -285,10 +288,9 @@ TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
     rig.iterationLimit = 1000;
     rig.Search(Input("0", "0.09", "0.01"), false, SearchPath::Cached, RunMethod::Fixed);
     // 0: a sign change (+1 to 0) reverses the step: 0 + 0.001/2. Then every two coarse steps,
-    // half a step below (0.02 - 0.005, 0.04 - 0.005, ...) the same wave function without a node
-    // comes again: no new level, and the scan goes on to E2.
-    ASSERT_EQ(rig.Levels(), 1);
-    EXPECT_EQ(rig.EnergyText(0), "0.0005");
+    // half a step below (0.02 - 0.005, 0.04 - 0.005, ...). None of them is a level (runs that
+    // follow the well find none), and the scan goes on to E2.
+    EXPECT_EQ(rig.Levels(), 0);
     ASSERT_FALSE(rig.captions.empty());
     EXPECT_EQ(rig.captions.back(), "88.89 %"); // the last trial energy, 0.08
 }
@@ -360,7 +362,7 @@ TEST(AutoSearch, SharedPotentialTableChangesNothing)
         {"psi^2", {}, Input("0", "2", "0.005", "0.0001"), true, false},
         {"M = 0.7", {0.7415L, 1.944L, 4.7471L, 0.7L}, Input("0", "2", "0.01", "0.0002"), false, false},
         {"other molecule", {0.8L, 1.8L, 4, 0.45L}, Input("0.1", "2.5", "0.01", "0.0002"), true, false},
-        {"coarse radial step", {}, Input("3", "3.2", "0.005", "0.1"), false, false},
+        {"coarse radial step", {}, Input("3", "3.3", "0.005", "0.01"), false, false},
         {"past D", {}, Input("4.7", "5"), false, true},
     };
     for (const auto &c : cases) {
