@@ -39,6 +39,7 @@
 namespace {
 const QString kTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
 const QString kSearchStopped = QStringLiteral("Поиск остановлен.");
+const QString kCheckStopped = QStringLiteral("Проверка остановлена.");
 
 // The window's smallest outer size.
 constexpr int kMinOuterWidth = 611;
@@ -343,14 +344,41 @@ void TformMain::CheckEnergy()
     // The fields are read in this order: the first that holds no number is the one reported.
     const Extended E = StrToFloat(ui->edE->text());
     const TypedStep step = ReadStep(ui->edStepManual->text());
-    MagnifiedCheckDrawing drawing(*pictures, model.M, ui->Square1->isChecked());
-    const ManualCheckResult result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
+    ManualCheckResult result;
+    {
+        // While it runs, Esc or «Стоп» (the check's button meanwhile) ends it, as they end a
+        // search; the other input waits until it has ended. A message box comes after that.
+        SearchStopper stopper(ui->Button2);
+        runningSearch = &stopper;
+        const auto checkOver = qScopeGuard([this] {
+            runningSearch = nullptr;
+            if (resizePending && !resizing) { // held back while the check ran
+                resizePending = false;
+                ScheduleFormResize();
+            }
+        });
+        MagnifiedCheckDrawing drawing(*pictures, model.M, ui->Square1->isChecked(),
+                                      [&stopper] { return stopper.StopRequested(); });
+        try {
+            result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
+        } catch (const CheckStopped &) {
+            // The trace stays as far as it got; the progression is not advanced.
+            statusPanels[0]->setText(kCheckStopped);
+            return;
+        }
+    }
+    if (statusPanels[0]->text() == kCheckStopped)
+        statusPanels[0]->clear();
     if (!result.Message.empty())
         ShowMessage(MessageKind::Information, QString::fromStdString(result.Message));
 }
 
 void TformMain::Button2Click()
 {
+    if (runningSearch) { // the button reads «Стоп» while the check runs
+        runningSearch->RequestStop();
+        return;
+    }
     DrawDiagram();
     CheckEnergy();
 }

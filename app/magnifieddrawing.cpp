@@ -1,5 +1,8 @@
 #include "app/magnifieddrawing.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 template <class Drawing, class Call>
 void DrawEach(std::array<std::optional<Drawing>, MagnifiedPictures::Count> &drawings, const Call &call)
@@ -14,26 +17,97 @@ void DrawEach(std::array<std::optional<Drawing>, MagnifiedPictures::Count> &draw
         }
     }
 }
+
+// How often the stop request is asked: a step costs about a tenth of a microsecond.
+constexpr int kStepsBetweenStopRequests = 4096;
+constexpr Extended kPixelMargin = 1e-3L;
 } // namespace
 
-// A picture waiting to be drawn when it is shown is left out (the plain one never waits).
-MagnifiedCheckDrawing::MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square)
+void SamePixelBox::Around(const PlotGeometry &geometry, Extended perUnit, Extended E, Extended r, Extended shown)
 {
-    for (int index = 0; index < MagnifiedPictures::Count; ++index)
+    // The pixel's column and row as the trace computes them (diagram/trace.h), and the values that
+    // keep each inside its pixel.
+    const int x = geometry.X(r);
+    const Extended rowBase = geometry.OriginY - geometry.ScaleY * E;
+    const int y = RoundPixel(rowBase - shown * perUnit);
+    rLow = (x - 0.5L + kPixelMargin - geometry.OriginX) / geometry.ScaleX;
+    rHigh = (x + 0.5L - kPixelMargin - geometry.OriginX) / geometry.ScaleX;
+    shownLow = (rowBase - (y + 0.5L - kPixelMargin)) / perUnit;
+    shownHigh = (rowBase - (y - 0.5L + kPixelMargin)) / perUnit;
+    if (rLow > rHigh)
+        std::swap(rLow, rHigh);
+    if (shownLow > shownHigh)
+        std::swap(shownLow, shownHigh);
+    // Far out, the pixel arithmetic is clamped or no longer a thousandth of a pixel exact; and a
+    // point drawn within a thousandth of a pixel's edge may have gone to the pixel beside it: then
+    // every next point is drawn until one lands well inside its pixel.
+    constexpr Extended kFar = 1e9L;
+    known = std::isfinite(rLow) && std::isfinite(rHigh) && std::isfinite(shownLow) && std::isfinite(shownHigh) &&
+            std::fabs(geometry.ScaleX * r + geometry.OriginX) < kFar && std::fabs(rowBase) < kFar &&
+            std::fabs(shown * perUnit) < kFar;
+    known = known && Holds(r, shown);
+}
+
+// A picture waiting to be drawn when it is shown is left out (the plain one never waits).
+MagnifiedCheckDrawing::MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square,
+                                             std::function<bool()> stopRequest)
+    : mass(mass), square(square), stopRequest(std::move(stopRequest)), stepsUntilAsked(kStepsBetweenStopRequests)
+{
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        geometries[index] = &pictures.Geometry(index);
         if (!pictures.Waiting(index))
             drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
+    }
+}
+
+void MagnifiedCheckDrawing::LearnScales()
+{
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        try {
+            perUnits[index] = TracePixelsPerUnit(*geometries[index], mass, square);
+        } catch (...) {
+            // A mass of 0: the trace fails at its first point, and no box is ever known.
+            perUnits[index] = std::numeric_limits<Extended>::quiet_NaN();
+        }
+    }
 }
 
 void MagnifiedCheckDrawing::EnergyLine(Extended E, Extended runEnd)
 {
+    energy = E;
+    for (SamePixelBox &box : lastPixels)
+        box.Forget();
+    // The geometries are those the diagram was drawn with, complete by now.
+    LearnScales();
     drawings[0]->EnergyLine(E, runEnd);
     DrawEach(drawings, [&](ManualCheckDrawing &drawing) { drawing.EnergyLine(E, runEnd); });
 }
 
 void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
 {
-    drawings[0]->TracePoint(r, psi);
-    DrawEach(drawings, [&](ManualCheckDrawing &drawing) { drawing.TracePoint(r, psi); });
+    if (stopRequest && --stepsUntilAsked <= 0) {
+        stepsUntilAsked = kStepsBetweenStopRequests;
+        if (stopRequest())
+            throw CheckStopped{};
+    }
+    const Extended shown = square ? psi * psi : psi;
+    // The plain picture first: its failure is the window's. A point that fails is never in a box,
+    // which only a point drawn gets.
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        if (!drawings[index] || lastPixels[index].Holds(r, shown))
+            continue;
+        if (index == 0) {
+            drawings[0]->TracePoint(r, psi);
+        } else {
+            try {
+                drawings[index]->TracePoint(r, psi);
+            } catch (...) {
+                drawings[index].reset();
+                continue;
+            }
+        }
+        lastPixels[index].Around(*geometries[index], perUnits[index], energy, r, shown);
+    }
 }
 
 MagnifiedListing::MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,

@@ -3,6 +3,7 @@
 // magnification. The plain picture is drawn first and its failures are the window's, as they
 // always were; a magnified picture that fails stops there quietly and the run goes on.
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "app/magnifiedpictures.h"
@@ -11,14 +12,50 @@
 #include "platform/gui/numtext.h"
 #include "search/searchlimits.h"
 
+// Raised from a check's drawing when the student asked the check to stop: the check ends there,
+// as it ends at any failure of its drawing.
+struct CheckStopped {};
+
+// A point of a trace that lands on the pixel drawn last draws nothing; at fine steps most do.
+// This is the box of radii and traced values around the last point drawn in which a point is
+// sure to land on its pixel, kept a thousandth of a pixel inside the pixel's edges so that the
+// rounding of the pixel's own arithmetic cannot take a point in the box elsewhere.
+class SamePixelBox {
+public:
+    void Forget() { known = false; }
+    // After (r, shown) was drawn at `geometry` with `perUnit` pixels per unit of the traced value.
+    void Around(const PlotGeometry &geometry, Extended perUnit, Extended E, Extended r, Extended shown);
+    bool Holds(Extended r, Extended shown) const
+    {
+        return known && r >= rLow && r <= rHigh && shown >= shownLow && shown <= shownHigh;
+    }
+
+private:
+    bool known = false;
+    Extended rLow = 0, rHigh = 0, shownLow = 0, shownHigh = 0;
+};
+
 class MagnifiedCheckDrawing final : public ManualCheckSink {
 public:
-    MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square);
+    // `stopRequest`, when given, is asked every few thousand steps whether to stop; a yes raises
+    // CheckStopped.
+    MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square,
+                          std::function<bool()> stopRequest = {});
     void EnergyLine(Extended E, Extended runEnd) override;
     void TracePoint(Extended r, Extended psi) override;
 
 private:
+    void LearnScales();
+
     std::array<std::optional<ManualCheckDrawing>, MagnifiedPictures::Count> drawings;
+    std::array<const PlotGeometry *, MagnifiedPictures::Count> geometries{};
+    std::array<SamePixelBox, MagnifiedPictures::Count> lastPixels;
+    std::array<Extended, MagnifiedPictures::Count> perUnits{};
+    Extended mass;
+    bool square;
+    Extended energy = 0;
+    std::function<bool()> stopRequest;
+    int stepsUntilAsked = 0;
 };
 
 // The search's listing in the statistics grid, caption and gauge, with the levels' lines and

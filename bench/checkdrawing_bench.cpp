@@ -1,0 +1,109 @@
+// The manual check's drawing in the window, at a fine step (E = 0.27 eV, h = 1e-6 A, about 1.2
+// million steps), against the same check drawing nothing, measured in the same run: the
+// window's three pictures with every point drawn into each, as they were drawn before, and with
+// the points that land on the pixel drawn last skipped, as they are drawn now. The ratios say
+// what the drawing adds to the check.
+//   checkdrawing_bench [STEP]   the radial step, 1e-6 unless given
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/magnifieddrawing.h"
+#include "app/magnifiedpictures.h"
+#include "app/parameters.h"
+#include "controls/dragimage.h"
+#include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "platform/core/precision.h"
+#include "platform/gui/numtext.h"
+#include "search/defaults.h"
+#include "search/manualcheck.h"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+template <class Work>
+double BestSeconds(int rounds, Work &&work)
+{
+    double best = 1e300;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = Clock::now();
+        work();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+class NoDrawing final : public ManualCheckSink {
+public:
+    void EnergyLine(Extended, Extended) override {}
+    void TracePoint(Extended r, Extended psi) override { sum += r + psi; }
+    Extended sum = 0;
+};
+
+// Every point into every picture.
+class EveryPointDrawn final : public ManualCheckSink {
+public:
+    EveryPointDrawn(MagnifiedPictures &pictures, Extended mass)
+    {
+        for (int index = 0; index < MagnifiedPictures::Count; ++index)
+            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, false);
+    }
+    void EnergyLine(Extended E, Extended runEnd) override
+    {
+        for (auto &drawing : drawings)
+            drawing->EnergyLine(E, runEnd);
+    }
+    void TracePoint(Extended r, Extended psi) override
+    {
+        for (auto &drawing : drawings)
+            drawing->TracePoint(r, psi);
+    }
+
+private:
+    std::array<std::optional<ManualCheckDrawing>, MagnifiedPictures::Count> drawings;
+};
+
+volatile double sink;
+} // namespace
+
+int main(int argc, char **argv)
+{
+    EnsureExtendedPrecision();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    SetDecimalSeparator(u'.');
+    const QString stepText = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("1e-6");
+
+    const MorseModel model = Defaults::Molecule();
+    TDragImage view;
+    view.resize(463, 445);
+    view.show();
+    PlotGeometry plot;
+    MagnifiedPictures pictures(view, plot);
+    pictures.Resize();
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        const int factor = pictures.Factor(index);
+        DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
+    }
+    const ManualCheckInput input{0.27L, ReadStep(stepText)};
+    const auto check = [&](ManualCheckSink &&drawing) {
+        LevelProgression progression;
+        sink = double(CheckEnergy(model, progression, input, drawing).Tail);
+    };
+
+    double bare = 1e300, everyPoint = 1e300, skipping = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        bare = std::min(bare, BestSeconds(1, [&] { check(NoDrawing()); }));
+        everyPoint = std::min(everyPoint, BestSeconds(1, [&] { check(EveryPointDrawn(pictures, model.M)); }));
+        skipping = std::min(skipping, BestSeconds(1, [&] { check(MagnifiedCheckDrawing(pictures, model.M, false)); }));
+    }
+    std::printf("manual check at E = 0.27 eV, h = %s A, drawn into the window's three pictures (best of 3):\n",
+                qPrintable(stepText));
+    std::printf("  drawing nothing (baseline):      %8.3f s\n", bare);
+    std::printf("  every point into every picture:  %8.3f s, ratio %.2f\n", everyPoint, everyPoint / bare);
+    std::printf("  the same pixel skipped:          %8.3f s, ratio %.2f\n", skipping, skipping / bare);
+    return 0;
+}
