@@ -21,7 +21,7 @@ bool NameTooLong(const QFileInfo &target)
 #ifdef _WIN32
     const long nameMax = 255; // UTF-16 units, on every Windows file system that matters
     const auto length = [](const QString &name) { return name.size(); };
-    const bool pathTooLong = false; // Qt passes long paths on with the \\?\ prefix
+    const bool pathTooLong = false; // the path's own length is left to the system to judge
 #else
     long nameMax = ::pathconf(QFile::encodeName(target.absolutePath()).constData(), _PC_NAME_MAX);
     if (nameMax <= 0) // the folder is missing, or its own name is too long
