@@ -111,7 +111,8 @@ WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan,
     };
     while (r < plan.Outer && r < plan.End) {
         step();
-        size = std::fmax(size, std::fabs(psi));
+        const Extended magnitude = std::fabs(psi);
+        size = magnitude > size ? magnitude : size;
     }
     const Extended stop = size > 0 ? bound * size : bound;
     while (r < plan.End && std::fabs(psi) < stop)

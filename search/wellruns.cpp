@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/core/fpcheck.h"
 #include "search/scanrefine.h"
@@ -43,6 +44,41 @@ void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2)
     StartRadius(model, E);
     ScanEndRadius(model, E, E2);
     StartSlope(model, E);
+}
+
+std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
+                                    Extended E, Extended h, Extended bound)
+{
+    const Extended *values = table.Values();
+    const Extended *radii = table.Radii();
+    const std::size_t known = table.Size();
+    // The steps run while the radius where they begin lies below the outer turning point, then
+    // below the end: the radii only grow, so those are index ranges of the table.
+    const std::size_t outer = std::size_t(std::lower_bound(radii, radii + known, plan.Outer) - radii);
+    const std::size_t end = std::size_t(std::lower_bound(radii, radii + known, plan.End) - radii);
+    if (end == known && !(table.RadiusAfter(known) >= plan.End))
+        return std::nullopt; // the run goes past the table
+    const Extended massFactor = model.MassFactor;
+    Extended psi = 0;
+    Extended dpsi = kWellStartSlope;
+    Extended size = 0;
+    std::size_t k = 0;
+    for (; k < std::min(outer, end); ++k) {
+        const Extended acc = (values[k] - E) * massFactor * psi;
+        dpsi = dpsi + acc * h;
+        psi = psi + dpsi * h;
+        const Extended magnitude = std::fabs(psi);
+        size = magnitude > size ? magnitude : size; // not fmax: a library call for extended values
+    }
+    const Extended stop = size > 0 ? bound * size : bound;
+    for (; k < end && std::fabs(psi) < stop; ++k) {
+        const Extended acc = (values[k] - E) * massFactor * psi;
+        dpsi = dpsi + acc * h;
+        psi = psi + dpsi * h;
+    }
+    if (!std::isfinite(psi) || !std::isfinite(dpsi))
+        return std::nullopt; // made again one step at a time, to raise what the step raises
+    return size > 0 ? psi / size : psi;
 }
 
 bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep)
@@ -115,7 +151,14 @@ WellRunResult WellRuns::Run(Extended E, const WellRunPlan &plan, Work &&work)
 Extended WellRuns::Scan(Extended E, Extended)
 {
     RequireIntegrableEnergy(model, E, E2);
-    return Run(E, Plan(E), [](Extended, Extended) noexcept {}).Tail;
+    const WellRunPlan plan = Plan(E);
+    if (!cache)
+        return Run(E, plan, [](Extended, Extended) noexcept {}).Tail;
+    RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
+    cache->Reach(model, plan.End);
+    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, spaceStep.Value, kRunBound))
+        return *tail;
+    return Run(E, plan, [](Extended, Extended) noexcept {}).Tail; // to raise its failure, or past the table
 }
 
 std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, bool, int index, const std::string &label,

@@ -32,6 +32,11 @@ WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const Ty
 // energies outside -0.001 < E < D fail the same way whichever runs a search makes.
 void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2);
 
+// The tail of a scan run read from the table, as RunWellFollowing computes it to the bit; nothing
+// when the run would go past the table or a step fails (the plain run then raises the failure).
+std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
+                                    Extended E, Extended h, Extended bound);
+
 // Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
 // differ in sign, or one of them is small. False where the tails cannot be judged.
 bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep);

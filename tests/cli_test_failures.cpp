@@ -92,7 +92,9 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1,
          "'" + QDir::toNativeSeparators("/proc/morsevib-levels.png") + "'"}, // read-only
         {{"--E2", "0.5", "--png", dir.path()}, 1, "'" + QDir::toNativeSeparators(dir.path()) + "'"}, // a folder
-        {{"--M", "0"}, 1, "Floating point division by zero."},
+        // Without a mass there is no bound level to list (the note says so); a check still
+        // divides by the mass where it draws its first point.
+        {{"--M", "0", "--check", "0.3"}, 1, "Floating point division by zero."},
         {{"--E1", "1e4933"}, 2, "--E1 wants a number"},
         {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
         {{"--h", "1e-6"}, 1, "Недопустимый шаг '1e-6': поиск занял бы около"},
