@@ -8,7 +8,8 @@
 // that baseline, and whether every report (progress, gauge, levels, trace points) is identical
 // across all of them. Each way runs three times, alternating, and the fastest time counts: the
 // machine may be shared. Then the runs made together on their own, 1 to 4 at a time, which is how
-// the number of runs per loop was chosen.
+// the number of runs per loop was chosen. Last, the molecules of the lab's list, the plain way
+// against the program's.
 //
 // Run it as it is (two cores) and with `taskset -c 0` (one core).
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "search/autosearchpath.h"
@@ -37,6 +39,7 @@ public:
     void Level(const FoundLevel &level) override
     {
         Add('L', level.Energy, 0, level.Index);
+        Add('V', 0, 0, int(level.V));
         ++levels;
     }
     void TraceStart(Extended energy, Extended runEnd) override { Add('S', energy, runEnd, 0); }
@@ -170,6 +173,55 @@ bool Compare(const char *name, const char *mass)
     return identical;
 }
 
+// Molecules from spectroscopic tables: r_e (A), omega_e (1/cm), D_e (eV), mu (amu); B follows from
+// hbar*omega_e = 2 B sqrt(D / MassFactor). All but H2 and D2 take the runs that follow the well.
+const struct {
+    const char *name;
+    Extended re, omega, De, mu;
+} kMolecules[] = {
+    {"H2", 0.7414L, 4401.2L, 4.747L, 0.50391L},   {"D2", 0.7415L, 3115.5L, 4.747L, 1.00705L},
+    {"HF", 0.9168L, 4138.3L, 6.12L, 0.9571L},     {"OH", 0.9697L, 3737.8L, 4.62L, 0.9481L},
+    {"HCl", 1.2746L, 2990.9L, 4.618L, 0.9801L},   {"LiH", 1.5957L, 1405.6L, 2.515L, 0.8801L},
+    {"CO", 1.1283L, 2169.8L, 11.226L, 6.8562L},   {"N2", 1.0977L, 2358.6L, 9.905L, 7.0034L},
+    {"O2", 1.2075L, 1580.2L, 5.213L, 7.9975L},    {"NO", 1.1508L, 1904.2L, 6.614L, 7.4684L},
+    {"Li2", 2.673L, 351.4L, 1.056L, 3.5080L},     {"Cl2", 1.988L, 559.7L, 2.514L, 17.4844L},
+    {"Na2", 3.0789L, 159.1L, 0.747L, 11.4949L},   {"I2", 2.666L, 214.5L, 1.5556L, 63.4522L},
+};
+
+// Each molecule searched from 0 to D with the default steps: the plain way (one potential per
+// step, one run at a time) against the program's way; the reports must be identical.
+bool CompareMolecules()
+{
+    bool identical = true;
+    double plainTotal = 0, programTotal = 0;
+    std::printf("molecules, 0 to D, default steps:\n");
+    for (const auto &m : kMolecules) {
+        const Extended quantum = m.omega / 8065.54L;
+        const MorseModel model = MorseModelOf(m.re, quantum / (2 * std::sqrt(m.De / (kMassFactorPerAmu * m.mu))), m.De, m.mu);
+        const AutoSearchInput input{0, m.De, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}};
+        Outcome plain, program;
+        for (int again = 0; again < 2; ++again) {
+            for (auto [path, outcome] : {std::pair{SearchPath::Plain, &plain}, std::pair{SearchPath::Speculative, &program}}) {
+                Recorder recorder;
+                const auto start = std::chrono::steady_clock::now();
+                AutoSearchOn(path, model, input, recorder);
+                outcome->seconds = std::min(outcome->seconds, Seconds(start));
+                outcome->digest = recorder.digest;
+                outcome->levels = recorder.levels;
+            }
+        }
+        const bool same = plain.digest == program.digest;
+        identical = identical && same;
+        plainTotal += plain.seconds;
+        programTotal += program.seconds;
+        std::printf("  %-4s %3d levels  plain %.3f s  program %.3f s  ratio %.2f  identical: %s\n", m.name,
+                    program.levels, plain.seconds, program.seconds, plain.seconds / program.seconds, same ? "yes" : "no");
+    }
+    std::printf("  all molecules: plain %.2f s, program %.2f s, ratio %.2f\n", plainTotal, programTotal,
+                plainTotal / programTotal);
+    return identical;
+}
+
 // The scan runs of 24 neighbouring energies, made 1 to 4 at a time on this thread.
 void RunsTogether(const char *name, const MorseModel &model, Extended from)
 {
@@ -204,6 +256,7 @@ int main()
     bool identical = Compare("default search (H2, M = 0.504)", "0.504");
     identical = Compare("M = 0.7, default potential", "0.7") && identical;
     identical = Compare("M = 1.0, default potential", "1.0") && identical;
+    identical = CompareMolecules() && identical;
     RunsTogether("table runs (M = 0.504)", Defaults::Molecule(), 1.0L);
     RunsTogether("plain runs (M = 0.7)", Defaults::Molecule(0.7L), 1.0L);
     return identical ? 0 : 1;

@@ -76,3 +76,22 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
     plan.NodesUpTo = plan.Outer + (plan.End - plan.Outer) / 2;
     return plan;
 }
+
+Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h)
+{
+    constexpr int kSamples = 400;
+    const Extended inner = InnerTurningPoint(model, E);
+    const Extended outer = OuterTurningPoint(model, E);
+    if (!(outer > inner) || !std::isfinite(outer))
+        return 0;
+    const Extended width = (outer - inner) / kSamples;
+    Extended cubes = 0;
+    for (int i = 0; i < kSamples; ++i) {
+        const Extended excess = E - MorseValue(model, inner + (i + 0.5L) * width);
+        if (excess > 0) {
+            const Extended k = std::sqrt(model.MassFactor * excess);
+            cubes += k * k * k * width;
+        }
+    }
+    return -h * h / 24 * cubes / 3.14159265358979323846L;
+}

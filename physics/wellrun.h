@@ -47,6 +47,13 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
                         Extended tailDepth = kTailDepth);
 Extended WallStartRadius(const MorseModel &model, Extended E);
 
+// How far the radial step h moves a level at E, as a fraction of the spacing of the levels there.
+// A step of h advances the phase of psi by 2 arcsin(k h / 2) = k h (1 + (k h)^2 / 24 + ...) where
+// the continuous wave function advances by k h (k = sqrt(MassFactor (E - V))); the extra phase over
+// the allowed region, (h^2 / 24) * integral of k^3 dr, lowers the level by that part of pi, the
+// phase from one level to the next. Negative: the levels come out low.
+Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h);
+
 // Where a run stopped, psi measured against its own size.
 struct WellRunResult {
     ShootState End;

@@ -31,6 +31,10 @@ struct SearchLimits {
     Extended StepToFind = 0;
     // Levels too close to D for the runs to judge their tails: left out.
     long long NearDissociation = 0;
+    // The radial step lowers the listed levels by up to this fraction of their spacing
+    // (physics/wellrun.h); a radial step of SpaceStepToFind would keep it below 1 %.
+    Extended StepShift = 0;
+    Extended SpaceStepToFind = 0;
     bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
     Extended LowestLevel = 0;      // the exact v = 0, when there is one
 };

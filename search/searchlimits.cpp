@@ -6,11 +6,16 @@
 #include <limits>
 
 #include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
 
 namespace {
 // A level this close to either end of the interval (as a fraction of its spacing) may fall on
 // either side of it in the computed spectrum: it is neither counted as missing nor blamed.
 constexpr Extended kEdgeFraction = 0.05L;
+// A radial step that lowers a listed level by more than this part of its spacing is noted, with
+// a step that keeps it below the second (the shift goes with the square of the step).
+constexpr Extended kNotedStepShift = 0.01L;
+constexpr Extended kWantedStepShift = 0.005L;
 // Beyond this many levels the spectrum is not walked level by level.
 constexpr long long kMostLevelsWalked = 1000000;
 
@@ -78,24 +83,34 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
     }
     if (limits.PassedOver > 0)
         limits.StepToFind = RoundStepDown(closest / 2);
+    for (const long long v : listed) {
+        if (v <= *highest)
+            limits.StepShift =
+                std::fmax(limits.StepShift, -StepShiftOfLevel(model, MorseEnergy(model, v), input.SpaceStep.Value));
+    }
+    if (limits.StepShift > kNotedStepShift)
+        limits.SpaceStepToFind = RoundStepDown(input.SpaceStep.Value * std::sqrt(kWantedStepShift / limits.StepShift));
     return limits;
 }
 
 std::string SearchNote(const SearchLimits &limits, char decimalSeparator)
 {
     if (limits.WellHoldsNoLevel)
-        return "Уровней нет: в этой яме нет ни одного связанного состояния (энергия нулевых колебаний "
-               "больше глубины D).";
+        return "В этой яме нет связанных уровней: энергия нулевых колебаний больше D.";
     std::string note;
     if (limits.LevelsInInterval == 0 && limits.Listed == 0)
-        note = "В интервале поиска нет уровней: нижний уровень лежит при " +
-               Number(limits.LowestLevel, decimalSeparator) + " эВ, все уровни – ниже D.";
+        note = "В интервале поиска нет уровней; нижний уровень – " + Number(limits.LowestLevel, decimalSeparator) +
+               " эВ.";
     if (limits.PassedOver > 0)
         note += (note.empty() ? "" : " ") + std::string("Пропущено уровней: ") + std::to_string(limits.PassedOver) +
-                " (они ближе друг к другу, чем шаг поиска); их найдёт шаг " +
+                " (ближе друг к другу, чем шаг поиска); их найдёт шаг " +
                 Number(limits.StepToFind, decimalSeparator) + " эВ.";
+    if (limits.SpaceStepToFind > 0)
+        note += (note.empty() ? "" : " ") + std::string("Радиальный шаг крупен: уровни занижены до ") +
+                Number(100 * limits.StepShift, decimalSeparator) + " % расстояния между ними; шаг " +
+                Number(limits.SpaceStepToFind, decimalSeparator) + " Å даст меньше 1 %.";
     if (limits.NearDissociation > 0)
-        note += (note.empty() ? "" : " ") + std::string("Не показано уровней у самой границы D: ") +
-                std::to_string(limits.NearDissociation) + " (их волновые функции уходят слишком далеко).";
+        note += (note.empty() ? "" : " ") + std::string("У самой границы D не показано уровней: ") +
+                std::to_string(limits.NearDissociation) + ".";
     return note;
 }

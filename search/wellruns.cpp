@@ -166,7 +166,11 @@ std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, bool,
 {
     const Extended LevelEnergy = E - EnergyStep / 2;
     RequireIntegrableEnergy(model, LevelEnergy, E2);
-    const WellRunPlan plan = Plan(LevelEnergy);
+    // Half a step above the last energy scanned the tail may reach beyond the farthest radius:
+    // such a level is too close to D to be judged.
+    const WellRunPlan plan = PlanWellRun(model, LevelEnergy, layout.Start, layout.Farthest);
+    if (!std::isfinite(plan.End))
+        return std::nullopt;
 
     points.clear();
     const Extended expectedSteps = (plan.End - plan.Start) / spaceStep.Value + 2;

@@ -181,10 +181,10 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
          "Пропущено уровней: "},
         {"nothing below the ground level", Defaults::Molecule(),
          AutoSearchInput{0, 0.2L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
-         "В интервале поиска нет уровней: нижний уровень лежит при 0.269 эВ"},
+         "В интервале поиска нет уровней; нижний уровень – 0.269 эВ."},
         {"a well too shallow for a level", MorseModelOf(Defaults::R0, Defaults::B, 0.002L, Defaults::M),
          AutoSearchInput{0, 0.002L, TypedStep{0.0001L, "0.0001"}, TypedStep{0.0001L, "0.0001"}},
-         "Уровней нет: в этой яме нет ни одного связанного состояния"},
+         "В этой яме нет связанных уровней: энергия нулевых колебаний больше D."},
     };
     for (const auto &c : cases) {
         Recorder found;
