@@ -25,6 +25,9 @@ inline constexpr Extended kTailDepth = 7;
 // spacing of a level counts, as for H2 with the fixed runs, so that four decimals typed by hand
 // can find a level of any molecule.
 inline constexpr Extended kManualTailDepth = 4.5L;
+// No run goes farther than this beyond its start, A. A level whose tail reaches farther lies too
+// close to D to be judged (for H2 closer than about 2e-5 eV).
+inline constexpr Extended kWellReach = 100;
 
 // The classical turning points at E: where V(r) = E inside and outside the well. Both are R0 for
 // E <= 0 (no allowed region); the outer one is +infinity from E = D on.

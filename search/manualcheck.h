@@ -37,9 +37,6 @@ public:
     virtual void TracePoint(Extended r, Extended psi) = 0;
 };
 
-// How far beyond its start a manual run that follows the well may go, A.
-inline constexpr Extended kMostCheckRadius = 100;
-
 struct ManualCheckResult {
     ShootState End;       // where the run stopped: radius, last potential, psi and its slope
     Extended Tail = 0;    // Psi at the end of the run
@@ -63,9 +60,9 @@ ManualCheckResult CheckEnergyFollowingTheWell(const MorseModel &model, LevelProg
     const Extended h = input.Step.Value;
     const Extended rStart = WallStartRadius(model, E);
     RequireAdvancingStep(input.Step, rStart, std::fmax(OuterTurningPoint(model, E), rStart));
-    WellRunPlan plan = PlanWellRun(model, E, rStart, rStart + kMostCheckRadius, kManualTailDepth);
+    WellRunPlan plan = PlanWellRun(model, E, rStart, rStart + kWellReach, kManualTailDepth);
     if (!std::isfinite(plan.End)) // a tail too long to judge: the run goes as far as a run may
-        plan.End = plan.NodesUpTo = rStart + kMostCheckRadius;
+        plan.End = plan.NodesUpTo = rStart + kWellReach;
     RequireAdvancingStep(input.Step, rStart, plan.End);
     RequireBoundedLoop(input.Step, rStart, plan.End, kMaxRadialSteps / 2);
     RequireFeasibleCheck(rStart, rStart + 2 * (plan.End - rStart), input.Step);

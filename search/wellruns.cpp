@@ -24,7 +24,7 @@ WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const Ty
     WellSearchLayout layout;
     // Deep enough for the highest energy tried, and so for every lower one.
     layout.Start = WallStartRadius(model, std::clamp<Extended>(E2, 0, model.D));
-    layout.Farthest = layout.Start + kMostWellRunSteps * spaceStep.Value;
+    layout.Farthest = layout.Start + kWellReach;
     RequireAdvancingStep(spaceStep, layout.Start, std::isfinite(layout.Farthest) ? layout.Farthest : layout.Start);
     Extended low = 0, high = model.D;
     if (!std::isfinite(PlanWellRun(model, low, layout.Start, layout.Farthest).End))
@@ -84,7 +84,7 @@ std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCach
 bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep)
 {
     const Extended start = WallStartRadius(model, E2);
-    const Extended farthest = start + kMostWellRunSteps * spaceStep.Value;
+    const Extended farthest = start + kWellReach;
     int signs[2];
     int k = 0;
     for (const Extended E : {E1, E2}) {

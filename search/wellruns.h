@@ -14,13 +14,9 @@
 #include "search/autosearch.h"
 #include "search/potentialcache.h"
 
-// A run may take at most this many steps (100 A at the default radial step). A level whose tail
-// reaches farther lies too close to D to be judged: the scan ends below it.
-inline constexpr Extended kMostWellRunSteps = Extended(1 << 20);
-
 struct WellSearchLayout {
     Extended Start = 0;    // where every run of the search starts
-    Extended Farthest = 0; // no run goes beyond this radius
+    Extended Farthest = 0; // no run goes beyond this radius: kWellReach beyond the start
     Extended Top = 0;      // the highest energy whose tail ends within Farthest
 };
 

@@ -108,11 +108,13 @@ std::string Approximately(Extended n)
     return {};
 }
 
-// A search that follows the well reads the potential from its table; a step costs this much,
-// measured like the figures above.
-constexpr Extended kWellStepSeconds = 12e-9L;
-// Runs per level: the refinement (a few reversals of up to ten runs each), the level's own run.
-constexpr Extended kWellRunsPerLevel = 60;
+// A search that follows the well reads the potential from its table: 8-9 ns a step, measured
+// like the figures above on the lab's molecules and on heavy wells with fine steps.
+constexpr Extended kWellStepSeconds = 8.5e-9L;
+// A level costs about as much as this many runs to its end radius: its refinement makes some
+// forty runs, most of which stop soon after the outer turning point, and its own run goes to the
+// end. Measured 18-21 on I2, a heavy deep well and fine radial steps.
+constexpr Extended kWellRunsPerLevel = 20;
 // The scan's energies are sampled at most this many times to estimate their runs.
 constexpr int kScanSamples = 256;
 

@@ -250,3 +250,35 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
         EXPECT_EQ(progression.LevelState, 3) << c.name;
     }
 }
+
+// The work bound counts the runs a search that follows the well really makes: a deep well that the
+// fixed runs' bound once refused runs, steps that would take far more than half a minute are
+// refused before anything is reported, naming the step.
+TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
+{
+    const MorseModel deep = MorseModelOf(Defaults::R0, Defaults::B, 10, 1);
+    Recorder found;
+    EXPECT_NO_THROW(AutoSearch(deep, WholeWell(deep), found));
+    EXPECT_GT(found.levels.size(), 30u);
+
+    const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
+    const struct {
+        AutoSearchInput input;
+        std::string named;
+    } refused[] = {
+        {AutoSearchInput{0, 1.5L, TypedStep{2e-6L, "2e-6"}, TypedStep{0.0001L, "0.0001"}}, "'2e-6'"},
+        {AutoSearchInput{0, 1.5L, TypedStep{0.005L, "0.005"}, TypedStep{2e-7L, "2e-7"}}, "'2e-7'"},
+    };
+    for (const auto &c : refused) {
+        Recorder none;
+        try {
+            AutoSearch(iodine, c.input, none);
+            ADD_FAILURE() << c.named << " was not refused";
+        } catch (const Exception &e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.named), std::string::npos) << message;
+            EXPECT_NE(message.find("поиск занял бы"), std::string::npos) << message;
+        }
+        EXPECT_TRUE(none.levels.empty());
+    }
+}
