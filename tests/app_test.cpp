@@ -385,6 +385,33 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_GT(statist->RowCount(), 4);
 }
 
+// What a search could not list is said in the status bar, in full in its tooltip, in the locale's
+// separators; the next search that lists everything clears it.
+TEST_F(MainWindow, TheStatusBarSaysWhatASearchCouldNotList)
+{
+    SetDecimalSeparator(u',');
+    Create(true);
+    // Iodine, heavy: its levels above 1.3 eV lie closer together than a coarse step of 0.01.
+    ui().edR0->setText(QStringLiteral("2,666"));
+    ui().edB->setText(QStringLiteral("1,8606"));
+    ui().edD->setText(QStringLiteral("1,5556"));
+    ui().edM->setText(QStringLiteral("63,4522"));
+    Accept();
+    ui().edE1->setText(QStringLiteral("1,3"));
+    ui().edE2->setText(QStringLiteral("1,4"));
+    ui().edStepAuto->setText(QStringLiteral("0,01"));
+    ui().Button3->click();
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    const QString note = form->StatusPanel(0)->text();
+    EXPECT_TRUE(note.startsWith(QStringLiteral("Пропущено уровней: "))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("их найдёт шаг 0,00"))) << note.toStdString();
+    EXPECT_EQ(form->StatusPanel(0)->toolTip(), note);
+
+    ui().edStepAuto->setText(QStringLiteral("0,0005"));
+    ui().Button3->click();
+    EXPECT_EQ(form->StatusPanel(0)->text(), QString());
+}
+
 // A search with a fine radial step takes seconds: Esc, a click on the button (which reads «Стоп»
 // meanwhile) or closing the window stops it. What it found stays in the table, the status bar
 // says it was stopped, and input that came meanwhile changed nothing.
