@@ -1,8 +1,8 @@
 #include "search/searchlimits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "physics/morsespectrum.h"
@@ -41,11 +41,12 @@ Extended RoundStepDown(Extended x)
     return power;
 }
 
+// Three significant digits, written the same on every system (no C library's printf).
 std::string Number(Extended x, char decimalSeparator)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3Lg", x);
-    std::string result = text;
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, double(x), std::chars_format::general, 3);
+    std::string result(text, written.ptr);
     std::replace(result.begin(), result.end(), '.', decimalSeparator);
     return result;
 }
