@@ -218,8 +218,7 @@ SearchEnd SearchWithFixedRuns(SearchPath path, const MorseModel &model, const Au
 
     FixedRuns runs(path, model, input);
     std::set<long long> recorded;
-    Extended reached = input.E1;
-    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded, reached);
+    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded);
     if (end == SearchEnd::Finished)
         sink.Limits(LimitsOfSearch(model, input, recorded, input.E2));
     return end;
@@ -234,8 +233,7 @@ SearchEnd SearchWithWellRuns(SearchPath path, const MorseModel &model, const Aut
 
     WellRuns runs(path != SearchPath::Plain, model, input, layout);
     std::set<long long> recorded;
-    Extended reached = input.E1;
-    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded, reached);
+    const SearchEnd end = ScanAndRefine(input, sink, runs, recorded);
     if (end == SearchEnd::Finished)
         sink.Limits(LimitsOfSearch(model, input, recorded, layout.Top));
     return end;

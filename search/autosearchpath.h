@@ -2,8 +2,9 @@
 // The automatic search with a choice of how its runs compute the potential: the plain way, one
 // potential per step, or through the table shared by runs from the same start radius, one run at
 // a time; or several runs at once on both cores, computed ahead and taken in order (the way
-// AutoSearch takes). All report the same levels, traces and progress; tests and the benchmark
-// compare them.
+// AutoSearch takes). Runs that follow the well read the table whenever the path is not the plain
+// one (they share one start radius), one run at a time. All report the same levels, traces and
+// progress; tests and the benchmark compare them.
 #include <optional>
 
 #include "search/autosearch.h"

@@ -10,8 +10,10 @@
 //   bool Continues(E): false where the runs cannot judge E any more (the scan ends there);
 //   bool ResetNeeded(E): whether the run after a level, at E, can still matter;
 //   std::optional<long long> Record(E, EnergyStep, stalled, index, label, recordedNodes, sink):
-//     the level accepted at E (by a small tail, or where the refinement stalled): reports it and its trace and returns its node count, or reports nothing and
-//     returns nothing when its wave function has the nodes of a level already recorded.
+//     the level accepted at E (by a small tail, or where the refinement stalled): reports it and
+//     its trace and returns its node count; or reports nothing and returns nothing when it is no
+//     new level (its wave function has the nodes of a level already recorded, or the runs find
+//     no level there).
 #include <climits>
 #include <cmath>
 #include <set>
@@ -33,8 +35,7 @@ inline int GaugeValue(Extended percent)
 }
 
 template <class Runs>
-SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs &runs, std::set<long long> &recorded,
-                        Extended &reached)
+SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs &runs, std::set<long long> &recorded)
 {
     const Extended E1 = input.E1;
     const Extended E2 = input.E2;
@@ -46,7 +47,6 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
     Extended ResumeEnergy = 0;
     int index = 0;
 
-    reached = E1;
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
         sink.Progress(percent);
@@ -55,7 +55,6 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
             return SearchEnd::Stopped;
         if (!runs.Continues(E))
             break;
-        reached = std::fmax(reached, E);
 
         Extended tail = runs.Scan(E, EnergyStep);
 
