@@ -7,8 +7,6 @@
 #include "platform/core/rounding.h"
 
 namespace {
-constexpr Extended kRightEdge = 3.5L;      // A
-constexpr Extended kCurveStart = 0.36L;    // A, the top of the wall that the scale is made for
 constexpr Extended kCurveStep = 0.05L;     // A
 constexpr Extended kGridSpacingR = 0.1L;   // A between dot columns
 constexpr Extended kGridSpacingV = 0.1L;   // eV between dot rows
@@ -16,8 +14,8 @@ constexpr Extended kGridSpacingV = 0.1L;   // eV between dot rows
 
 void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
 {
-    geometry.RMax = kRightEdge;
-    Extended r = kCurveStart;
+    geometry.RMax = kDiagramRightEdge;
+    Extended r = kDiagramWallRadius;
     Extended v = Potential(model, r);
     geometry.ScaleX = fp::Div(clientWidth, geometry.RMax);
     // The wall at 0.36 A reaches the top edge; a flat potential there (D = 0, B = 0 or

@@ -19,6 +19,11 @@ constexpr QRgb Trace = qRgb(0, 0, 0);
 constexpr int kDesignClientWidth = 463;
 constexpr int kDesignClientHeight = 445;
 
+// The diagram shows r from 0 to this radius, A, and energies from 0 up to the potential at the
+// wall radius, where the curve starts at the top edge. The report's figure takes the same ranges.
+constexpr Extended kDiagramRightEdge = 3.5L;
+constexpr Extended kDiagramWallRadius = 0.36L;
+
 // Sets RMax and the scales for a client area of clientWidth x clientHeight, erases the bitmap
 // and draws the whole diagram. A flat potential at the top of the wall leaves no scale and fails
 // before anything is drawn; what was set before stays set.

@@ -30,6 +30,10 @@ private:
     std::optional<TracePlot> trace;
 };
 
+// A level's energy line in the automatic search's picture reaches this far beyond the end radius
+// of its run, A.
+constexpr Extended kSearchLineOverhang = 1.0L;
+
 // The automatic search's picture: a level's energy line reaches one angstrom beyond the end
 // radius of its run; the normalised psi is drawn.
 class SearchDrawing {
@@ -40,8 +44,7 @@ public:
     }
     void TraceStart(Extended E, Extended runEnd)
     {
-        constexpr Extended kLineOverhang = 1.0L;
-        DrawEnergyLine(bitmap, geometry, E, runEnd + kLineOverhang);
+        DrawEnergyLine(bitmap, geometry, E, runEnd + kSearchLineOverhang);
         trace.emplace(bitmap, geometry, mass, square, E);
     }
     void TracePoint(Extended r, Extended y) { trace->Point(r, y); }

@@ -9,12 +9,15 @@
 #include "platform/core/rounding.h"
 #include "platform/gui/bitmap.h"
 
+// How high a trace stands above its energy line, in eV per unit of the traced value, times the
+// reduced mass: heavier molecules have narrower and taller wave functions.
+constexpr Extended kPsiHeight = 0.2L;
+constexpr Extended kPsiSquaredHeight = 0.5L;
+
 // Pixels per unit of the traced value (psi, or psi^2 when `square`); a mass of 0 raises
 // "Floating point division by zero".
 inline Extended TracePixelsPerUnit(const PlotGeometry &geometry, Extended mass, bool square)
 {
-    constexpr Extended kPsiHeight = 0.2L;
-    constexpr Extended kPsiSquaredHeight = 0.5L;
     return fp::Div(geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight), mass);
 }
 

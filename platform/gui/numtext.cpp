@@ -53,10 +53,10 @@ Extended ParseCanonical(const std::string &digits, std::int64_t power)
 }
 } // namespace
 
-QChar DecimalSeparator()
+QChar DecimalSeparator() { return overriddenSeparator ? *overriddenSeparator : SystemDecimalSeparator(); }
+
+QChar SystemDecimalSeparator()
 {
-    if (overriddenSeparator)
-        return *overriddenSeparator;
     const QString point = QLocale::system().decimalPoint();
     return point.isEmpty() ? QChar(u'.') : point.front();
 }

@@ -9,6 +9,8 @@
 // The decimal separator in force: the system locale's, unless a test or the command-line
 // companion set another.
 QChar DecimalSeparator();
+// The system locale's, whatever is set.
+QChar SystemDecimalSeparator();
 void SetDecimalSeparator(QChar separator);
 void ResetDecimalSeparator();
 

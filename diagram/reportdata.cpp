@@ -1,0 +1,130 @@
+#include "diagram/reportdata.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "diagram/reportfigure.h"
+#include "diagram/reporttext.h"
+#include "platform/gui/delimitedtext.h"
+#include "platform/gui/savefile.h"
+
+namespace {
+constexpr int kDigits = 8;
+// Rows beyond this many would come only from curves far apart; the grid is made coarser then.
+constexpr std::int64_t kMostRows = std::int64_t(1) << 20;
+
+QString Header(const RecordedCurve &curve, bool square, QChar separator)
+{
+    const QString name = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+    const QString energy = QStringLiteral("E = %1 эВ").arg(ReportEnergy(curve.Energy, separator));
+    if (curve.V)
+        return QStringLiteral("%1 v=%2 (%3)").arg(name).arg(*curve.V).arg(energy);
+    return QStringLiteral("%1 (%2)").arg(name, energy);
+}
+
+// The value a curve shows at radius r, read along its points in the order of the radii asked
+// for: `next` is the first point not yet passed.
+class CurveReader {
+public:
+    CurveReader(const RecordedCurve &curve, bool square, double tolerance)
+        : points(curve.Points), square(square), tolerance(tolerance)
+    {
+    }
+    // Empty beyond the ends of the run.
+    std::optional<double> At(double r)
+    {
+        if (points.empty() || r < points.front().R - tolerance || r > points.back().R + tolerance)
+            return std::nullopt;
+        while (next < points.size() && points[next].R < r)
+            ++next;
+        if (next == 0)
+            return Shown(points.front().Value);
+        if (next == points.size())
+            return Shown(points.back().Value);
+        const RecordedPoint &a = points[next - 1], &b = points[next];
+        const double share = (r - a.R) / (b.R - a.R);
+        return Shown(a.Value) + (Shown(b.Value) - Shown(a.Value)) * share;
+    }
+
+private:
+    double Shown(double value) const { return square ? value * value : value; }
+
+    const std::vector<RecordedPoint> &points;
+    bool square;
+    double tolerance;
+    std::size_t next = 0;
+};
+
+std::vector<double> GridRadii(const RunRecord &record)
+{
+    std::vector<double> radii;
+    double first = 0, last = 0;
+    bool any = false;
+    for (const RecordedCurve &curve : record.Curves) {
+        if (curve.Points.empty())
+            continue;
+        first = any ? std::min(first, curve.Points.front().R) : curve.Points.front().R;
+        last = any ? std::max(last, curve.Points.back().R) : curve.Points.back().R;
+        any = true;
+    }
+    if (!any) {
+        for (const Extended r : PotentialSampleRadii())
+            radii.push_back(double(r));
+        return radii;
+    }
+    double spacing = double(record.RadialStep()) * double(record.Stride);
+    if (!(spacing > 0))
+        return {first};
+    // Counted from the first radius, not added up, so that no rounding builds up along the grid.
+    std::int64_t rows = std::int64_t(std::floor((last - first) / spacing + 1e-6)) + 1;
+    if (rows > kMostRows) {
+        spacing *= std::ceil(double(rows) / double(kMostRows));
+        rows = std::int64_t(std::floor((last - first) / spacing + 1e-6)) + 1;
+    }
+    for (std::int64_t i = 0; i < rows; ++i)
+        radii.push_back(first + double(i) * spacing);
+    return radii;
+}
+} // namespace
+
+QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparator)
+{
+    QStringList header{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)")};
+    for (const RecordedCurve &curve : record.Curves)
+        header << Header(curve, record.Square, decimalSeparator);
+    QList<QStringList> rows{header};
+
+    const std::vector<double> radii = GridRadii(record);
+    // A grid radius within a millionth of the spacing of a curve's end is still on the curve.
+    const double tolerance = radii.size() > 1 ? (radii[1] - radii[0]) * 1e-6 : 0;
+    std::vector<CurveReader> readers;
+    for (const RecordedCurve &curve : record.Curves)
+        readers.emplace_back(curve, record.Square, tolerance);
+    const auto number = [&](Extended value) { return ReportNumber(value, kDigits, decimalSeparator); };
+    for (const double r : radii) {
+        QStringList row;
+        row.reserve(qsizetype(readers.size()) + 2);
+        row << number(r);
+        const Extended v = MorseValue(record.Model, r);
+        row << (std::isfinite(v) ? number(v) : QString());
+        for (CurveReader &reader : readers) {
+            const std::optional<double> value = reader.At(r);
+            row << (value ? number(*value) : QString());
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QByteArray ReportData(const RunRecord &record, QChar decimalSeparator)
+{
+    const QChar cellSeparator = decimalSeparator == u',' ? u';' : u',';
+    return QByteArray("\xEF\xBB\xBF") + DelimitedText(ReportDataRows(record, decimalSeparator), cellSeparator).toUtf8();
+}
+
+void SaveReportData(const QString &path, const RunRecord &record, QChar decimalSeparator)
+{
+    SaveWholeFile(path, ReportData(record, decimalSeparator));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The numbers behind the report's figure, for a spreadsheet: the radius, the potential there, and
+// the wave function of each curve of the record as the figure draws it (psi, or psi^2), all on one
+// grid of radii, the run's radial step times the record's stride. Where the points of a curve do
+// not fall on the grid (runs that start at different radii), its value is interpolated linearly
+// between the two points kept around it; beyond the ends of its run its cell stays empty. Without
+// curves, the potential at the radii the figure draws it through.
+#include <QByteArray>
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "diagram/runrecord.h"
+
+// The header (the quantities with their units) and one row per radius, numbers with the given
+// decimal separator.
+QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparator);
+
+// The rows as CSV in UTF-8, marked as such for spreadsheets, with the level table's separators: a
+// semicolon between cells where the comma separates decimals, otherwise a comma.
+QByteArray ReportData(const RunRecord &record, QChar decimalSeparator);
+
+// Writes the data to `path`, whole or not at all (platform/gui/savefile.h).
+void SaveReportData(const QString &path, const RunRecord &record, QChar decimalSeparator);

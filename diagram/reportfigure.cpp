@@ -1,0 +1,544 @@
+#include "diagram/reportfigure.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPolygonF>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numeric>
+
+#include "diagram/diagram.h"
+#include "diagram/reporttext.h"
+#include "diagram/trace.h"
+#include "platform/core/fpcheck.h"
+#include "platform/gui/savefile.h"
+
+namespace {
+// ---- The look: every size in tenths of a millimetre. ----
+constexpr double kMargin = 150;
+constexpr int kTitleSize = 45;   // 4.5 mm, about 13 points
+constexpr int kTextSize = 34;    // axis titles, caption
+constexpr int kTickSize = 32;    // tick labels
+constexpr int kLabelSize = 30;   // level labels, legend
+constexpr double kTickLength = 15;
+constexpr double kMinorTickLength = 8;
+constexpr double kLeaderLength = 70; // from the plot's edge to a level's label
+constexpr double kLeaderGap = 12;
+constexpr double kLegendPadding = 20;
+constexpr double kLegendSample = 90; // the line drawn beside each legend entry
+// Gaps and the smallest space left for the plot when texts are long.
+constexpr double kGap = 25;
+constexpr double kLeastPlotSide = 400;
+// The potential curve is drawn through points this far apart, A.
+constexpr Extended kCurveSampleStep = 0.002L;
+
+const QColor kInk(0, 0, 0);
+const QColor kCurveColor(0, 128, 0);     // the window's green
+const QColor kEnergyColor(200, 0, 0);    // the window's red, a little darker on paper
+const QColor kGridColor(205, 205, 205);
+const QColor kLeaderColor(110, 110, 110);
+
+// Potential: thick and solid. Dissociation: dash and dot. Energy lines: fine dots. Wave functions:
+// solid, black, thinner than the potential. The grid: hairlines in light grey.
+QPen CurvePen() { return QPen(kCurveColor, 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen DissociationPen() { return QPen(kEnergyColor, 4, Qt::DashDotLine, Qt::FlatCap, Qt::MiterJoin); }
+QPen EnergyPen()
+{
+    QPen pen(kEnergyColor, 2.5, Qt::CustomDashLine, Qt::RoundCap, Qt::RoundJoin);
+    pen.setDashPattern({0.01, 3.5}); // round dots a millimetre apart
+    return pen;
+}
+QPen TracePen() { return QPen(kInk, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen GridPen() { return QPen(kGridColor, 1.5); }
+QPen FramePen() { return QPen(kInk, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
+QPen TickPen() { return QPen(kInk, 2.5); }
+QPen LeaderPen() { return QPen(kLeaderColor, 1.5); }
+
+// The Liberation fonts carry Cyrillic and Greek; without hinting, the text keeps its shape and
+// width at every resolution, so the picture and the PDF are laid out alike.
+QFont FigureFont(int size, bool bold = false)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(size);
+    font.setBold(bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
+// ---- Texts. ----
+QString TickText(double value, double step, QChar separator)
+{
+    if (std::fabs(value) < step * 1e-6)
+        value = 0;
+    QString text;
+    if (step < 1e-4 || step >= 1e6) {
+        text = QString::number(value, 'g', 6);
+    } else {
+        const int decimals = std::max(0, -int(std::floor(std::log10(step) + 1e-9)));
+        text = QString::number(value, 'f', decimals);
+    }
+    return text.replace(u'.', separator);
+}
+
+QString Title(const RunRecord &record)
+{
+    if (record.Search)
+        return record.Square ? QStringLiteral("Колебательные уровни энергии и квадраты волновых функций (автоматический поиск)")
+                             : QStringLiteral("Колебательные уровни энергии и волновые функции (автоматический поиск)");
+    if (record.Check)
+        return record.Square ? QStringLiteral("Квадрат волновой функции при пробной энергии (ручной режим)")
+                             : QStringLiteral("Волновая функция при пробной энергии (ручной режим)");
+    return QStringLiteral("Потенциал Морза");
+}
+
+// A level's label is its v and its energy, a trial energy's label the energy alone; the energies
+// stand in a column of their own.
+QString CurveName(const RecordedCurve &curve)
+{
+    return curve.V ? QStringLiteral("v = %1").arg(*curve.V) : QStringLiteral("E =");
+}
+QString CurveEnergy(const RecordedCurve &curve, QChar separator)
+{
+    return QStringLiteral("%1 эВ").arg(ReportEnergy(curve.Energy, separator));
+}
+
+// ---- Where things go. ----
+// The data ranges of the window's diagram and the mapping onto the plot's rectangle.
+struct Frame {
+    QRectF plot;
+    double rLow = 0, rHigh = 0, eLow = 0, eHigh = 0;
+
+    // Far beyond the page every coordinate is held at a bound, so that a wave function's runaway
+    // tail reaches no size the painter cannot take; within sight nothing is moved.
+    double X(double r) const
+    {
+        return std::clamp(plot.left() + (r - rLow) / (rHigh - rLow) * plot.width(), -1e6, 1e6);
+    }
+    double Y(double e) const
+    {
+        return std::clamp(plot.bottom() - (e - eLow) / (eHigh - eLow) * plot.height(), -1e6, 1e6);
+    }
+};
+
+struct Layout {
+    Frame frame;
+    AxisTicks rTicks, eTicks;
+    QRectF title, caption;
+    double labelColumn = 0;  // left edge of the level labels
+    double energyColumn = 0; // left edge of their energies
+};
+
+double WidestText(const QStringList &texts, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    return widest;
+}
+
+Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
+{
+    Layout layout;
+    Frame &frame = layout.frame;
+    // The window's diagram: r from 0 to its right edge, energies from 0 to the top of the wall.
+    // A wall as high as nothing leaves no scale, as in the window.
+    const Extended top = Potential(record.Model, kDiagramWallRadius);
+    static_cast<void>(fp::Div(1, top));
+    frame.rLow = 0;
+    frame.rHigh = double(kDiagramRightEdge);
+    frame.eLow = double(std::fmin(Extended(0), top));
+    frame.eHigh = double(std::fmax(Extended(0), top));
+    layout.rTicks = ChooseTicks(frame.rLow, frame.rHigh);
+    layout.eTicks = ChooseTicks(frame.eLow, frame.eHigh);
+
+    const QFontMetricsF title(FigureFont(kTitleSize, true)), text(FigureFont(kTextSize)), tick(FigureFont(kTickSize));
+    const double width = kFigureWidth - 2 * kMargin;
+    layout.title = QRectF(kMargin, kMargin, width, title.height());
+    const QRectF captionBounds =
+        text.boundingRect(QRectF(0, 0, width, kFigureHeight), Qt::AlignLeft | Qt::TextWordWrap, caption);
+    layout.caption = QRectF(kMargin, kFigureHeight - kMargin - captionBounds.height(), width, captionBounds.height());
+
+    QStringList eTexts;
+    for (int i = 0; i < layout.eTicks.Count; ++i)
+        eTexts << TickText(layout.eTicks.At(i), layout.eTicks.Step, separator);
+    QStringList names, energies;
+    for (const RecordedCurve &curve : record.Curves) {
+        names << CurveName(curve);
+        energies << CurveEnergy(curve, separator);
+    }
+    const QFont labelFont = FigureFont(kLabelSize);
+    const double energyOffset = WidestText(names, labelFont) + QFontMetricsF(labelFont).horizontalAdvance(QStringLiteral("   "));
+
+    const double left = kMargin + WidestText(eTexts, FigureFont(kTickSize)) + kTickLength + kGap;
+    double right = kFigureWidth - kMargin;
+    if (!names.isEmpty())
+        right -= kLeaderLength + kLeaderGap + energyOffset + WidestText(energies, labelFont);
+    // The energy axis's title stands above the plot, the radius axis's below its tick labels.
+    const double plotTop = layout.title.bottom() + kGap + text.height() + kGap;
+    const double plotBottom = layout.caption.top() - kGap - text.height() - kGap / 2 - tick.height() - kTickLength;
+    frame.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(right, left + kLeastPlotSide),
+                                                        std::max(plotBottom, plotTop + kLeastPlotSide)));
+    layout.labelColumn = frame.plot.right() + kLeaderLength + kLeaderGap;
+    layout.energyColumn = layout.labelColumn + energyOffset;
+    return layout;
+}
+
+// ---- Drawing. ----
+void DrawGrid(QPainter &painter, const Layout &layout)
+{
+    const Frame &frame = layout.frame;
+    painter.setPen(GridPen());
+    for (int i = 0; i < layout.rTicks.Count; ++i) {
+        const double x = frame.X(layout.rTicks.At(i));
+        painter.drawLine(QPointF(x, frame.plot.top()), QPointF(x, frame.plot.bottom()));
+    }
+    for (int i = 0; i < layout.eTicks.Count; ++i) {
+        const double y = frame.Y(layout.eTicks.At(i));
+        painter.drawLine(QPointF(frame.plot.left(), y), QPointF(frame.plot.right(), y));
+    }
+}
+
+void DrawPotential(QPainter &painter, const Frame &frame, const MorseModel &model)
+{
+    QPolygonF curve;
+    for (const Extended r : PotentialSampleRadii()) {
+        const Extended v = MorseValue(model, r);
+        if (std::isfinite(v))
+            curve << QPointF(frame.X(double(r)), frame.Y(double(v)));
+    }
+    painter.setPen(CurvePen());
+    painter.drawPolyline(curve);
+    painter.setPen(DissociationPen());
+    const double y = frame.Y(double(model.D));
+    painter.drawLine(QPointF(frame.plot.left(), y), QPointF(frame.plot.right(), y));
+}
+
+// A level's energy line from the energy axis to where the window ends it, and its wave function
+// standing on it as in the window (diagram/trace.h).
+void DrawCurves(QPainter &painter, const Frame &frame, const RunRecord &record)
+{
+    for (const RecordedCurve &curve : record.Curves) {
+        const double y = frame.Y(double(curve.Energy));
+        painter.setPen(EnergyPen());
+        painter.drawLine(QPointF(frame.X(0), y), QPointF(frame.X(double(std::fmin(curve.LineEnd, 1e6L))), y));
+    }
+    // A mass of 0 has no trace in the window either.
+    if (record.Model.M == 0)
+        return;
+    const double perUnit = double((record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M);
+    painter.setPen(TracePen());
+    for (const RecordedCurve &curve : record.Curves) {
+        QPolygonF trace;
+        trace.reserve(qsizetype(curve.Points.size()));
+        for (const RecordedPoint &point : curve.Points) {
+            const double shown = record.Square ? point.Value * point.Value : point.Value;
+            trace << QPointF(frame.X(point.R), frame.Y(double(curve.Energy) + shown * perUnit));
+        }
+        painter.drawPolyline(trace);
+    }
+}
+
+void DrawAxes(QPainter &painter, const Layout &layout, QChar separator)
+{
+    const Frame &frame = layout.frame;
+    painter.setPen(FramePen());
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.plot);
+
+    painter.setPen(TickPen());
+    const auto minorTicks = [](const AxisTicks &ticks, double low, double high, auto &&draw) {
+        if (ticks.Count == 0)
+            return;
+        for (double value = ticks.First - ticks.Step; value <= high + ticks.Minor * 1e-6; value += ticks.Minor)
+            if (value >= low - ticks.Minor * 1e-6)
+                draw(value);
+    };
+    minorTicks(layout.rTicks, frame.rLow, frame.rHigh, [&](double r) {
+        const double x = frame.X(r);
+        painter.drawLine(QPointF(x, frame.plot.bottom()), QPointF(x, frame.plot.bottom() + kMinorTickLength));
+    });
+    minorTicks(layout.eTicks, frame.eLow, frame.eHigh, [&](double e) {
+        const double y = frame.Y(e);
+        painter.drawLine(QPointF(frame.plot.left() - kMinorTickLength, y), QPointF(frame.plot.left(), y));
+    });
+
+    painter.setFont(FigureFont(kTickSize));
+    const QFontMetricsF tick(painter.font());
+    for (int i = 0; i < layout.rTicks.Count; ++i) {
+        const double x = frame.X(layout.rTicks.At(i));
+        painter.drawLine(QPointF(x, frame.plot.bottom()), QPointF(x, frame.plot.bottom() + kTickLength));
+        const QString text = TickText(layout.rTicks.At(i), layout.rTicks.Step, separator);
+        const double width = tick.horizontalAdvance(text);
+        painter.drawText(QRectF(x - width, frame.plot.bottom() + kTickLength + kGap / 4, 2 * width, tick.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, text);
+    }
+    for (int i = 0; i < layout.eTicks.Count; ++i) {
+        const double y = frame.Y(layout.eTicks.At(i));
+        painter.drawLine(QPointF(frame.plot.left() - kTickLength, y), QPointF(frame.plot.left(), y));
+        const QString text = TickText(layout.eTicks.At(i), layout.eTicks.Step, separator);
+        painter.drawText(QRectF(kMargin, y - tick.height() / 2, frame.plot.left() - kTickLength - kGap / 2 - kMargin,
+                                tick.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+
+    painter.setFont(FigureFont(kTextSize));
+    const QFontMetricsF text(painter.font());
+    painter.drawText(QRectF(frame.plot.left(), frame.plot.top() - kGap - text.height(), frame.plot.width(), text.height()),
+                     Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("E, эВ"));
+    painter.drawText(QRectF(frame.plot.left(), frame.plot.bottom() + kTickLength + kGap / 4 + tick.height() + kGap / 4,
+                            frame.plot.width(), text.height()),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("r, Å"));
+}
+
+// Each energy line's label in the column right of the plot, joined to its line's end at the
+// plot's edge. Where there are more levels than the column holds, every n-th is labelled.
+void DrawLabels(QPainter &painter, const Layout &layout, const RunRecord &record, QChar separator)
+{
+    if (record.Curves.empty())
+        return;
+    const Frame &frame = layout.frame;
+    painter.setFont(FigureFont(kLabelSize));
+    const QFontMetricsF metrics(painter.font());
+    const double gap = metrics.height();
+
+    std::vector<std::size_t> order(record.Curves.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return record.Curves[a].Energy < record.Curves[b].Energy;
+    });
+    const std::size_t room = std::max<std::size_t>(1, std::size_t(frame.plot.height() / gap));
+    const std::size_t every = (order.size() + room - 1) / room;
+    std::vector<std::size_t> labelled;
+    for (std::size_t i = 0; i < order.size(); i += every)
+        labelled.push_back(order[i]);
+
+    std::vector<double> wanted;
+    for (std::size_t index : labelled)
+        wanted.push_back(std::clamp(frame.Y(double(record.Curves[index].Energy)), frame.plot.top(), frame.plot.bottom()));
+    const std::vector<double> places =
+        SpreadLabels(wanted, gap, frame.plot.top() + gap / 2, frame.plot.bottom() - gap / 2);
+    for (std::size_t i = 0; i < labelled.size(); ++i) {
+        painter.setPen(LeaderPen());
+        const double leaderEnd = frame.plot.right() + kLeaderLength;
+        painter.drawPolyline(QPolygonF{QPointF(frame.plot.right(), wanted[i]),
+                                       QPointF(frame.plot.right() + kLeaderLength / 3, wanted[i]),
+                                       QPointF(leaderEnd - kLeaderLength / 3, places[i]), QPointF(leaderEnd, places[i])});
+        painter.setPen(kInk);
+        const RecordedCurve &curve = record.Curves[labelled[i]];
+        painter.drawText(QRectF(layout.labelColumn, places[i] - gap / 2, kFigureWidth, gap), Qt::AlignLeft | Qt::AlignVCenter,
+                         CurveName(curve));
+        painter.drawText(QRectF(layout.energyColumn, places[i] - gap / 2, kFigureWidth, gap),
+                         Qt::AlignLeft | Qt::AlignVCenter, CurveEnergy(curve, separator));
+    }
+}
+
+// What each line is, with a sample of its style, in the upper right corner of the plot, where the
+// potential has risen to its plateau and nothing is drawn above D.
+void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, QChar separator)
+{
+    struct Entry {
+        QPen pen;
+        QString text;
+    };
+    std::vector<Entry> entries{
+        {CurvePen(), QStringLiteral("потенциал Морза V(r)")},
+        {DissociationPen(),
+         QStringLiteral("энергия диссоциации D = %1 эВ").arg(ReportNumber(record.Model.D, 15, separator))},
+    };
+    if (record.Search)
+        entries.push_back({EnergyPen(), QStringLiteral("уровни энергии")});
+    else if (record.Check)
+        entries.push_back({EnergyPen(), QStringLiteral("пробная энергия")});
+    if ((record.Search || record.Check) && record.Model.M != 0) {
+        const QString name = record.Square ? QStringLiteral("квадрат волновой функции ψ²") : QStringLiteral("волновая функция ψ");
+        const QString unit = record.Square ? QStringLiteral("ψ² = 1") : QStringLiteral("ψ = 1");
+        const Extended perUnit = (record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M;
+        entries.push_back({TracePen(), QStringLiteral("%1 над своим уровнем, %2 — %3 эВ")
+                                           .arg(name, unit, ReportNumber(perUnit, 4, separator))});
+    }
+
+    painter.setFont(FigureFont(kLabelSize));
+    const QFontMetricsF metrics(painter.font());
+    const double line = metrics.height() * 1.25;
+    double widest = 0;
+    for (const Entry &entry : entries)
+        widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+    const QRectF box(frame.plot.right() - kGap - (2 * kLegendPadding + kLegendSample + kGap + widest),
+                     frame.plot.top() + kGap, 2 * kLegendPadding + kLegendSample + kGap + widest,
+                     2 * kLegendPadding + line * double(entries.size()) - (line - metrics.height()));
+    painter.setPen(QPen(kInk, 2));
+    painter.setBrush(Qt::white);
+    painter.drawRect(box);
+    painter.setBrush(Qt::NoBrush);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const double y = box.top() + kLegendPadding + line * double(i) + metrics.height() / 2;
+        const double x = box.left() + kLegendPadding;
+        painter.setPen(entries[i].pen);
+        painter.drawLine(QPointF(x, y), QPointF(x + kLegendSample, y));
+        painter.setPen(kInk);
+        painter.drawText(QRectF(x + kLegendSample + kGap, y - metrics.height() / 2, widest + 1, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
+    }
+}
+
+QByteArray PngBytes(const QImage &image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+constexpr double kUnitsPerInch = 254; // tenths of a millimetre
+} // namespace
+
+// From the wall's top at the upper edge to the right edge, as in the window.
+std::vector<Extended> PotentialSampleRadii()
+{
+    const auto samples = std::int64_t(std::ceil((kDiagramRightEdge - kDiagramWallRadius) / kCurveSampleStep));
+    std::vector<Extended> radii;
+    for (std::int64_t i = 0; i <= samples; ++i)
+        radii.push_back(std::fmin(kDiagramWallRadius + i * kCurveSampleStep, kDiagramRightEdge));
+    return radii;
+}
+
+AxisTicks ChooseTicks(double low, double high)
+{
+    AxisTicks ticks;
+    const double span = high - low;
+    if (!(span > 0) || !std::isfinite(span))
+        return ticks;
+    constexpr double kMostMarks = 8;
+    const double rough = span / kMostMarks;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    const double mantissa = rough / power;
+    int factor = 10;
+    for (int candidate : {1, 2, 5})
+        if (mantissa <= candidate * (1 + 1e-9)) {
+            factor = candidate;
+            break;
+        }
+    ticks.Step = factor * power;
+    ticks.Minor = ticks.Step / (factor == 2 ? 4 : 5);
+    ticks.First = std::ceil(low / ticks.Step - 1e-9) * ticks.Step;
+    ticks.Count = int(std::floor((high - ticks.First) / ticks.Step + 1e-9)) + 1;
+    return ticks;
+}
+
+// Labels that would overlap form groups standing `gap` apart, each group centred on what its
+// labels want; a group pushed against another merges with it, and a group is held within the
+// bounds when it fits there.
+std::vector<double> SpreadLabels(const std::vector<double> &wanted, double gap, double top, double bottom)
+{
+    std::vector<std::size_t> order(wanted.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return wanted[a] < wanted[b]; });
+    struct Group {
+        std::size_t first = 0, count = 0;
+        double sum = 0; // of each label's wanted place less its offset in the group
+        double Start(double gap, double top, double bottom) const
+        {
+            const double start = sum / double(count);
+            const double lowest = bottom - double(count - 1) * gap;
+            return lowest < top ? top : std::clamp(start, top, lowest);
+        }
+    };
+    std::vector<Group> groups;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        groups.push_back({i, 1, wanted[order[i]]});
+        while (groups.size() > 1) {
+            Group &before = groups[groups.size() - 2];
+            const Group &last = groups.back();
+            if (before.Start(gap, top, bottom) + double(before.count) * gap <= last.Start(gap, top, bottom))
+                break;
+            before.sum += last.sum - double(last.count) * double(before.count) * gap;
+            before.count += last.count;
+            groups.pop_back();
+        }
+    }
+    std::vector<double> places(wanted.size());
+    for (const Group &group : groups) {
+        const double start = group.Start(gap, top, bottom);
+        for (std::size_t k = 0; k < group.count; ++k)
+            places[order[group.first + k]] = start + double(k) * gap;
+    }
+    return places;
+}
+
+void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimalSeparator)
+{
+    const QString caption = ParameterCaption(record, decimalSeparator);
+    const Layout layout = LayOut(record, decimalSeparator, caption);
+    const Frame &frame = layout.frame;
+
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.fillRect(QRectF(0, 0, kFigureWidth, kFigureHeight), Qt::white);
+    painter.save();
+    painter.setClipRect(frame.plot);
+    DrawGrid(painter, layout);
+    DrawPotential(painter, frame, record.Model);
+    DrawCurves(painter, frame, record);
+    painter.restore();
+
+    DrawAxes(painter, layout, decimalSeparator);
+    DrawLabels(painter, layout, record, decimalSeparator);
+    DrawLegend(painter, frame, record, decimalSeparator);
+
+    painter.setPen(kInk);
+    painter.setFont(FigureFont(kTitleSize, true));
+    painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop, Title(record));
+    painter.setFont(FigureFont(kTextSize));
+    painter.drawText(layout.caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+}
+
+QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        writer.setResolution(1200);
+        writer.setTitle(Title(record));
+        writer.setCreator(QStringLiteral("morsevib"));
+        QPainter painter(&writer);
+        const double scale = writer.resolution() / kUnitsPerInch;
+        painter.scale(scale, scale);
+        PaintReportFigure(painter, record, decimalSeparator);
+    }
+    return pdf;
+}
+
+QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator)
+{
+    const double scale = kFigureImageDpi / kUnitsPerInch;
+    QImage image(int(std::lround(kFigureWidth * scale)), int(std::lround(kFigureHeight * scale)), QImage::Format_RGB32);
+    const int dotsPerMetre = int(std::lround(kFigureImageDpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    PaintReportFigure(painter, record, decimalSeparator);
+    return image;
+}
+
+bool IsPictureName(const QString &path) { return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
+
+void SaveReportFigure(const QString &path, const RunRecord &record, QChar decimalSeparator)
+{
+    SaveWholeFile(path, IsPictureName(path) ? PngBytes(ReportFigureImage(record, decimalSeparator))
+                                            : ReportFigurePdf(record, decimalSeparator));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The figure for a student's report, drawn from what the last search or check reported rather
+// than scaled up from the window's bitmap: the potential diagram over the window's ranges with
+// axes, ticks and units, the energy lines labelled with v and the energy, the wave functions, a
+// legend and a line with the parameters. Its look is decided here alone; the window and
+// morsevib-levels both save it through SaveReportFigure. Lines differ in style and width as well
+// as in colour, so that the figure reads the same printed in black and white.
+#include <QByteArray>
+#include <QChar>
+#include <QImage>
+#include <QString>
+#include <vector>
+
+#include "diagram/runrecord.h"
+
+class QPainter;
+
+// The page, A4 landscape, in tenths of a millimetre: the painter's units.
+constexpr int kFigureWidth = 2970;
+constexpr int kFigureHeight = 2100;
+// The resolution of the figure saved as a picture.
+constexpr int kFigureImageDpi = 300;
+
+// Paints the figure onto a painter whose units are tenths of a millimetre of the page, numbers
+// with the given decimal separator. A potential that leaves the diagram no scale fails as the
+// diagram does, before anything is painted.
+void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimalSeparator);
+
+// The figure as a one-page PDF, its text in the Liberation fonts and searchable.
+QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator);
+// The figure as a picture of the page at kFigureImageDpi.
+QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator);
+
+// The radii at which the figure draws the potential, from the top of the wall to the right edge
+// (diagram/diagram.h); the data of a figure without runs lists the potential there.
+std::vector<Extended> PotentialSampleRadii();
+
+// Whether the figure saved under `path` is a picture: the name ends in ".png", in any case.
+// Every other name gets the PDF.
+bool IsPictureName(const QString &path);
+
+// Writes the figure to `path`, whole or not at all (platform/gui/savefile.h).
+void SaveReportFigure(const QString &path, const RunRecord &record, QChar decimalSeparator);
+
+// Where the axes are marked: every `Step` from `First` (the first multiple of the step at or
+// above the low end) up to the high end; the step is 1, 2 or 5 times a power of ten and gives at
+// most about ten marks, `Minor` a finer step for the unlabelled marks.
+struct AxisTicks {
+    double First = 0;
+    double Step = 1;
+    double Minor = 1;
+    int Count = 0;
+    double At(int index) const { return First + index * Step; }
+};
+AxisTicks ChooseTicks(double low, double high);
+
+// The vertical places of labels that want to stand at `wanted` (any order; top is the smaller
+// coordinate), at least `gap` apart, each as near its wanted place as the others allow, all within
+// [top, bottom] when they fit there. A label keeps its place in the order of the wanted ones.
+std::vector<double> SpreadLabels(const std::vector<double> &wanted, double gap, double top, double bottom);

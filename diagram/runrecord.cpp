@@ -1,0 +1,57 @@
+#include "diagram/runrecord.h"
+
+RunRecord RunRecord::Of(const MorseModel &model)
+{
+    RunRecord record;
+    record.Model = model;
+    return record;
+}
+
+Extended RunRecord::RadialStep() const
+{
+    if (Search)
+        return Search->SpaceStep.Value;
+    if (Check)
+        return Check->Step.Value;
+    return 0;
+}
+
+void TraceRecorder::StartCurve(Extended energy, Extended lineEnd, std::optional<long long> v)
+{
+    record.Curves.push_back(RecordedCurve{energy, lineEnd, v, {}});
+    step = 0;
+}
+
+void TraceRecorder::Keep(Extended r, Extended value)
+{
+    std::vector<RecordedPoint> &points = record.Curves.back().Points;
+    points.push_back({double(r), double(value)});
+    ++kept;
+    if (points.size() > kCurvePoints || kept > kRecordPoints)
+        Thin();
+}
+
+// The points kept stand at the steps 0, Stride, 2 Stride, ... of each curve: those at the even
+// places are the steps of the doubled stride.
+void TraceRecorder::Thin()
+{
+    record.Stride *= 2;
+    kept = 0;
+    for (RecordedCurve &curve : record.Curves) {
+        std::size_t to = 0;
+        for (std::size_t from = 0; from < curve.Points.size(); from += 2)
+            curve.Points[to++] = curve.Points[from];
+        curve.Points.resize(to);
+        kept += to;
+    }
+}
+
+void RecordingSearchSink::Begin()
+{
+    if (begun)
+        return;
+    begun = true;
+    record = RunRecord::Of(model);
+    record.Square = square;
+    record.Search = input;
+}

@@ -1,0 +1,151 @@
+#pragma once
+// What the last automatic search or manual check reported, kept for the report's figure and its
+// data: the molecule and the inputs it ran with, and for each curve its energy, where its energy
+// line ends and its wave function. The traces are thinned as they come, so that a run of any
+// length keeps at most a few thousand points a curve.
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "diagram/leveldrawing.h"
+#include "physics/morsemodel.h"
+#include "search/autosearch.h"
+#include "search/manualcheck.h"
+
+struct RecordedPoint {
+    double R = 0;     // A
+    double Value = 0; // psi as reported: normalised by the search, as integrated by the check
+};
+
+struct RecordedCurve {
+    Extended Energy = 0;        // eV
+    Extended LineEnd = 0;       // A: the right end of its energy line in the window's picture
+    std::optional<long long> V; // the level's v (FoundLevel::V); none for a trial energy
+    std::vector<RecordedPoint> Points;
+};
+
+struct RunRecord {
+    MorseModel Model;
+    bool Square = false;                   // psi^2 is drawn instead of psi
+    std::optional<AutoSearchInput> Search; // set when the run was a search
+    std::optional<ManualCheckInput> Check; // set when the run was a check
+    std::vector<RecordedCurve> Curves;
+    // The points kept are those of every Stride-th step of each run, counted from its first point,
+    // so that runs that start at the same radius with the same step keep the same radii.
+    std::size_t Stride = 1;
+
+    // The record of no run yet: the molecule alone.
+    static RunRecord Of(const MorseModel &model);
+    // The radial step of the run; 0 when there was none.
+    Extended RadialStep() const;
+};
+
+// Keeps a run's trace points in a record: every Stride-th point of each curve. When a curve would
+// hold more than kCurvePoints points, or all curves together more than kRecordPoints, the stride
+// doubles and every other point kept so far is dropped from every curve.
+class TraceRecorder {
+public:
+    static constexpr std::size_t kCurvePoints = 4096;
+    static constexpr std::size_t kRecordPoints = std::size_t(1) << 21; // 32 MB
+
+    explicit TraceRecorder(RunRecord &record) : record(record) {}
+    void StartCurve(Extended energy, Extended lineEnd, std::optional<long long> v);
+    // Called on every step of a run: kept inline in the run's loop. The stride is a power of two.
+    [[gnu::always_inline]] void Point(Extended r, Extended value)
+    {
+        if ((step++ & (record.Stride - 1)) == 0) [[unlikely]]
+            Keep(r, value);
+    }
+
+private:
+    void Keep(Extended r, Extended value);
+    void Thin();
+
+    RunRecord &record;
+    std::size_t step = 0; // of the current curve
+    std::size_t kept = 0; // points of all curves
+};
+
+// The search's reports handed on to `inner` and kept in `record`. The record starts anew at the
+// search's first report, so a search refused before it leaves the last record as it was.
+class RecordingSearchSink final : public AutoSearchSink {
+public:
+    RecordingSearchSink(AutoSearchSink &inner, RunRecord &record, const MorseModel &model,
+                        const AutoSearchInput &input, bool square)
+        : inner(inner), record(record), recorder(record), model(model), input(input), square(square)
+    {
+    }
+    void Progress(Extended percent) override
+    {
+        Begin();
+        inner.Progress(percent);
+    }
+    void Gauge(int percent) override { inner.Gauge(percent); }
+    void Level(const FoundLevel &level) override
+    {
+        Begin();
+        inner.Level(level);
+        levelV = level.V;
+    }
+    void TraceStart(Extended energy, Extended runEnd) override
+    {
+        Begin();
+        inner.TraceStart(energy, runEnd);
+        recorder.StartCurve(energy, runEnd + kSearchLineOverhang, levelV);
+        levelV.reset();
+    }
+    void TracePoint(Extended r, Extended y) override
+    {
+        inner.TracePoint(r, y);
+        recorder.Point(r, y);
+    }
+    bool StopRequested() override { return inner.StopRequested(); }
+    void Limits(const SearchLimits &limits) override { inner.Limits(limits); }
+
+private:
+    void Begin();
+
+    AutoSearchSink &inner;
+    RunRecord &record;
+    TraceRecorder recorder;
+    MorseModel model;
+    AutoSearchInput input;
+    bool square;
+    bool begun = false;
+    std::optional<long long> levelV; // reported before the level's trace
+};
+
+// The check's reports handed on to `inner` and kept in `record`, which starts anew at the check's
+// first report. Taken by CheckEnergy as its own type, so that every step is called directly.
+template <std::derived_from<ManualCheckSink> Inner>
+class RecordingCheckSink final : public ManualCheckSink {
+public:
+    RecordingCheckSink(Inner &inner, RunRecord &record, const MorseModel &model, const ManualCheckInput &input,
+                       bool square)
+        : inner(inner), record(record), recorder(record), model(model), input(input), square(square)
+    {
+    }
+    void EnergyLine(Extended E, Extended runEnd) override
+    {
+        record = RunRecord::Of(model);
+        record.Square = square;
+        record.Check = input;
+        inner.EnergyLine(E, runEnd);
+        recorder.StartCurve(E, runEnd, std::nullopt);
+    }
+    // A point the drawing refuses (the student stopped the check there) is not kept either.
+    [[gnu::always_inline]] void TracePoint(Extended r, Extended psi) override
+    {
+        inner.TracePoint(r, psi);
+        recorder.Point(r, psi);
+    }
+
+private:
+    Inner &inner;
+    RunRecord &record;
+    TraceRecorder recorder;
+    MorseModel model;
+    ManualCheckInput input;
+    bool square;
+};

@@ -1,0 +1,12 @@
+#include "platform/gui/programfonts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFontDatabase>
+
+void AddFontsBesideProgram()
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
+    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(folder.filePath(file));
+}
