@@ -1,10 +1,12 @@
 // morsevib-levels: the automatic search, or one manual check, of the lab program without its
 // window. Prints the levels as CSV beside the exact Morse spectrum, and can write the diagram
-// that the main window would show.
+// that the main window would show, the figure for a report and the numbers behind it.
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QStringList>
 #include <cerrno>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -18,11 +20,15 @@
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
+#include "diagram/reportdata.h"
+#include "diagram/reportfigure.h"
+#include "diagram/runrecord.h"
 #include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
 #include "platform/core/precision.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+#include "platform/gui/programfonts.h"
 #include "platform/gui/savefile.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
@@ -74,6 +80,7 @@ void Complain(const QString &line) { PrintLine(stderr, line); }
 struct Picture {
     PlotGeometry geometry;
     TBitmap bitmap;
+    RunRecord record; // what the search or the check reported, for the figure and the data
 };
 
 // Collects the levels the search reports and draws their traces.
@@ -104,7 +111,9 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
     LevelCollector collector(picture, options);
     std::exception_ptr failure;
     try {
-        AutoSearch(model, AutoSearchInput{options.E1, options.E2, options.Step, options.SpaceStep}, collector);
+        const AutoSearchInput input{options.E1, options.E2, options.Step, options.SpaceStep};
+        RecordingSearchSink recording(collector, picture.record, model, input, options.Square);
+        AutoSearch(model, input, recording);
     } catch (...) {
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
@@ -131,7 +140,9 @@ void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &
 {
     LevelProgression progression;
     ManualCheckDrawing drawing(picture.bitmap, picture.geometry, options.M, options.Square);
-    const ManualCheckResult result = CheckEnergy(model, progression, {*options.Check, options.SpaceStep}, drawing);
+    const ManualCheckInput input{*options.Check, options.SpaceStep};
+    RecordingCheckSink recording(drawing, picture.record, model, input, options.Square);
+    const ManualCheckResult result = CheckEnergy(model, progression, input, recording);
     PrintLine(stdout, "tail," + FloatToStrF(result.Tail, 12, 0));
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
 }
@@ -153,11 +164,34 @@ bool WritePicture(const TBitmap &bitmap, const QString &file)
     }
 }
 
+// The picture, the report's figure and its data, each asked for written whole or not at all; a
+// failure is reported naming the file, and the others are still written. The figure and the data
+// take the system's decimal separator, as the window writes them; only the printed CSV keeps the
+// point.
+bool WriteFiles(const Picture &picture, const LevelsOptions &options)
+{
+    bool written = !options.Png || WritePicture(picture.bitmap, *options.Png);
+    const auto save = [&](const std::optional<QString> &path, void (*saveTo)(const QString &, const RunRecord &, QChar)) {
+        if (!path)
+            return;
+        try {
+            saveTo(*path, picture.record, SystemDecimalSeparator());
+        } catch (const std::exception &e) {
+            Complain(WithFullStop(ErrorText(e)));
+            written = false;
+        }
+    };
+    save(options.Figure, SaveReportFigure);
+    save(options.Data, SaveReportData);
+    return written;
+}
+
 int Run(const LevelsOptions &options)
 {
     const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
 
     Picture picture;
+    picture.record = RunRecord::Of(model);
     if (options.Png) {
         picture.bitmap.SetHeight(options.Height);
         picture.bitmap.SetWidth(options.Width);
@@ -172,11 +206,10 @@ int Run(const LevelsOptions &options)
         FinishOutput();
     } catch (...) {
         // The window keeps showing what was drawn before the failure.
-        if (options.Png)
-            WritePicture(picture.bitmap, *options.Png);
+        WriteFiles(picture, options);
         throw;
     }
-    return options.Png && !WritePicture(picture.bitmap, *options.Png) ? kExitFailure : kExitSuccess;
+    return WriteFiles(picture, options) ? kExitSuccess : kExitFailure;
 }
 } // namespace
 
@@ -202,6 +235,27 @@ int main(int argc, char **argv)
     if (!options) {
         Complain("morsevib-levels: " + error + " (--help shows the usage)");
         return kExitUsage;
+    }
+    // The figure's text needs Qt's fonts, which need the application object. No window is ever
+    // shown: off Windows it draws offscreen, with or without a display.
+    int guiArgc = 1;
+    std::optional<QGuiApplication> gui;
+    if (options->Figure && !options->Help) {
+#ifndef _WIN32
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+        // Qt's own notices (such as a missing runtime folder) are no part of the run's output:
+        // stderr carries the run's lines alone. What stops Qt still goes out.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                Complain(message);
+        });
+        gui.emplace(guiArgc, argv);
+        // The application object takes the system's locale for the C library too; the numbers
+        // printed and read keep the point.
+        std::setlocale(LC_NUMERIC, "C");
+        AddFontsBesideProgram();
     }
     int code = kExitFailure;
     try {

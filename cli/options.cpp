@@ -36,15 +36,18 @@ QString LevelsUsage()
 {
     return QStringLiteral(
         "usage: morsevib-levels [--R0 X] [--B X] [--D X] [--M X] [--E1 X] [--E2 X] [--step X] [--h X]\n"
-        "                       [--square] [--png FILE [--size WxH]]\n"
+        "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
         "       morsevib-levels --check E [--h X] [--R0 X] [--B X] [--D X] [--M X]\n"
-        "                       [--square] [--png FILE [--size WxH]]\n"
+        "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
         "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
         "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
-        "Exit status: 0 done; 1 the search, the check or writing the picture failed (the message on\n"
-        "stderr, no partial picture left; a search or check that would take more than about half a\n"
+        "--figure writes the figure for a report: axes with units, the levels labelled, the parameters;\n"
+        "A4 landscape, a PDF, or a PNG at 300 dpi when FILE ends in .png. --data writes its numbers as\n"
+        "CSV: r, V(r) and psi of each level (or of E). Both take the system locale's decimal separator.\n"
+        "Exit status: 0 done; 1 the search, the check or writing a file failed (the message on\n"
+        "stderr, no partial file left; a search or check that would take more than about half a\n"
         "minute is refused at once); 2 the command line was not understood.\n")
         .arg(kDesignClientWidth)
         .arg(kDesignClientHeight);
@@ -80,7 +83,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             continue;
         }
         const bool known = numbers.count(name) || name == "--step" || name == "--h" || name == "--check" ||
-                           name == "--png" || name == "--size";
+                           name == "--png" || name == "--size" || name == "--figure" || name == "--data";
         if (!known) {
             error = "unknown option '" + ShownText(name) + "'";
             return std::nullopt;
@@ -92,12 +95,12 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             }
             value = arguments[++i];
         }
-        if (name == "--png") {
+        if (name == "--png" || name == "--figure" || name == "--data") {
             if (value->isEmpty()) {
-                error = "--png needs a file name";
+                error = name + " needs a file name";
                 return std::nullopt;
             }
-            options.Png = *value;
+            (name == "--png" ? options.Png : name == "--figure" ? options.Figure : options.Data) = *value;
         } else if (name == "--size") {
             if (!ParseSize(*value, options.Width, options.Height)) {
                 error = "--size wants WxH with whole numbers from 1 to " + QString::number(kLargestSide) + ", not '" +

@@ -22,6 +22,8 @@ struct LevelsOptions {
     bool Square = false;
     std::optional<Extended> Check; // edE: one manual check instead of the search
     std::optional<QString> Png;
+    std::optional<QString> Figure; // the report's figure: PDF, or PNG at 300 dpi by its name
+    std::optional<QString> Data;   // the numbers behind the figure as CSV
     int Width = kDesignClientWidth; // client area of the picture
     int Height = kDesignClientHeight;
     bool Help = false;
