@@ -317,12 +317,23 @@ void TformMain::FormResize()
     RerunManualCheck();
 }
 
+// Every field Accept reads, the check it makes again among them, is read and judged before the
+// pictures change, and the parameters are kept only once their diagram is drawn: a refusal
+// leaves the model and the pictures as they were.
 void TformMain::Button1Click()
 {
-    AcceptParameters(model, ui->edR0->text(), ui->edB->text(), ui->edD->text(), ui->edM->text());
-    ResizeBitmapToView();
-    DrawDiagram();
-    RerunManualCheck();
+    MorseModel accepted = model;
+    AcceptParameters(accepted, ui->edR0->text(), ui->edB->text(), ui->edD->text(), ui->edM->text());
+    const auto redraw = [this, &accepted] {
+        ResizeBitmapToView();
+        pictures->Settle();
+        DrawDiagrams(accepted, plot, *pictures);
+        model = accepted;
+    };
+    if (ManualCheckReruns())
+        CheckEnergy(accepted, redraw);
+    else
+        redraw();
     ui->Stat1->setEnabled(true);
     ui->SavePicture1->setEnabled(true);
     ui->edE->setEnabled(true);
@@ -333,13 +344,18 @@ void TformMain::Button1Click()
     EnableMagnification();
 }
 
-void TformMain::RerunManualCheck()
+bool TformMain::ManualCheckReruns()
 {
-    if (StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0)
-        CheckEnergy();
+    return StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
 }
 
-void TformMain::CheckEnergy()
+void TformMain::RerunManualCheck()
+{
+    if (ManualCheckReruns())
+        CheckEnergy(model);
+}
+
+void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing)
 {
     // The fields are read in this order: the first that holds no number is the one reported.
     const Extended E = StrToFloat(ui->edE->text());
@@ -357,10 +373,11 @@ void TformMain::CheckEnergy()
                 ScheduleFormResize();
             }
         });
-        MagnifiedCheckDrawing drawing(*pictures, model.M, ui->Square1->isChecked(),
-                                      [&stopper] { return stopper.StopRequested(); });
+        MagnifiedCheckDrawing drawing(
+            *pictures, checked.M, ui->Square1->isChecked(), [&stopper] { return stopper.StopRequested(); },
+            std::move(beforeDrawing));
         try {
-            result = ::CheckEnergy(model, progression, ManualCheckInput{E, step}, drawing);
+            result = ::CheckEnergy(checked, progression, ManualCheckInput{E, step}, drawing);
         } catch (const CheckStopped &) {
             // The trace stays as far as it got; the progression is not advanced.
             statusPanels[0]->setText(kCheckStopped);
@@ -379,15 +396,10 @@ void TformMain::Button2Click()
         runningSearch->RequestStop();
         return;
     }
-    DrawDiagram();
-    CheckEnergy();
+    CheckEnergy(model, [this] { DrawDiagram(); });
 }
 
-void TformMain::edEKeyPress()
-{
-    DrawDiagram();
-    CheckEnergy();
-}
+void TformMain::edEKeyPress() { CheckEnergy(model, [this] { DrawDiagram(); }); }
 
 bool TformMain::PageControl1Changing()
 {
@@ -428,23 +440,23 @@ void TformMain::Button3Click()
         runningSearch->RequestStop();
         return;
     }
-    DrawDiagram();
     AutoSearch();
 }
 
 void TformMain::AutoSearch()
 {
-    MagnifiedListing listing(
-        *formStatist, *pictures, model.M, ui->Square1->isChecked(),
-        [this](const QString &caption) { setWindowTitle(caption); },
-        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); });
-    listing.Clear();
     // The fields are read in this order: the first that holds no number is the one reported.
     AutoSearchInput input;
     input.E1 = StrToFloat(ui->edE1->text());
     input.E2 = StrToFloat(ui->edE2->text());
     input.Step = ReadStep(ui->edStepAuto->text());
     input.SpaceStep = ReadStep(ui->edStepAuto2->text());
+    // The diagram is drawn afresh and the grid cut back once the search has passed everything
+    // that could refuse it: a refused search leaves the last one's table and pictures.
+    MagnifiedListing listing(
+        *formStatist, *pictures, model.M, ui->Square1->isChecked(),
+        [this](const QString &caption) { setWindowTitle(caption); },
+        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }, [this] { DrawDiagram(); });
     // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
     SearchStopper stopper(ui->Button3);
     runningSearch = &stopper;
@@ -458,6 +470,7 @@ void TformMain::AutoSearch()
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
     const SearchEnd end = ::AutoSearch(model, input, listing);
+    listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
     listing.Finish();
     formStatist->show();
     setWindowTitle(kTitle);

@@ -70,8 +70,12 @@ private:
     void RunPendingResize();
     void ResizeBitmapToView();
     void DrawDiagram();
-    void CheckEnergy();
-    // The manual check again after Accept and resizing, when the manual page shows a non-zero E.
+    // The manual check of `checked` at the page's energy and step. `beforeDrawing` runs once the
+    // check has passed everything that could refuse it, before its first line is drawn.
+    void CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing = {});
+    // Whether Accept and a resize check again: the manual page shows a non-zero E.
+    bool ManualCheckReruns();
+    // The manual check again after resizing, when ManualCheckReruns.
     void RerunManualCheck();
     void AutoSearch();
     void EnableMagnification();

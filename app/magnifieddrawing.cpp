@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 template <class Drawing, class Call>
@@ -48,16 +49,13 @@ void SamePixelBox::Around(const PlotGeometry &geometry, Extended perUnit, Extend
     known = known && Holds(r, shown);
 }
 
-// A picture waiting to be drawn when it is shown is left out (the plain one never waits).
 MagnifiedCheckDrawing::MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square,
-                                             std::function<bool()> stopRequest)
-    : mass(mass), square(square), stopRequest(std::move(stopRequest)), stepsUntilAsked(kStepsBetweenStopRequests)
+                                             std::function<bool()> stopRequest, std::function<void()> beforeDrawing)
+    : pictures(pictures), mass(mass), square(square), stopRequest(std::move(stopRequest)),
+      beforeDrawing(std::move(beforeDrawing)), stepsUntilAsked(kStepsBetweenStopRequests)
 {
-    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+    for (int index = 0; index < MagnifiedPictures::Count; ++index)
         geometries[index] = &pictures.Geometry(index);
-        if (!pictures.Waiting(index))
-            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
-    }
 }
 
 void MagnifiedCheckDrawing::LearnScales()
@@ -74,6 +72,16 @@ void MagnifiedCheckDrawing::LearnScales()
 
 void MagnifiedCheckDrawing::EnergyLine(Extended E, Extended runEnd)
 {
+    if (beforeDrawing)
+        std::exchange(beforeDrawing, nullptr)();
+    // A picture waiting to be drawn when it is shown is left out (the plain one never waits);
+    // which wait is known once the diagram under the check has been drawn.
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+        if (pictures.Waiting(index))
+            drawings[index].reset();
+        else
+            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
+    }
     energy = E;
     for (SamePixelBox &box : lastPixels)
         box.Forget();
@@ -112,10 +120,23 @@ void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
 
 MagnifiedListing::MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
                                    std::function<void(const QString &)> showCaption,
-                                   std::function<void(int)> showGauge)
-    : drawings{}, listing(table, drawings[0].emplace(pictures.Picture(0), pictures.Geometry(0), mass, square),
-                          std::move(showCaption), std::move(showGauge))
+                                   std::function<void(int)> showGauge, std::function<void()> beforeListing)
+    : pictures(pictures), mass(mass), square(square), beforeListing(std::move(beforeListing)), drawings{},
+      listing(table, drawings[0].emplace(pictures.Picture(0), pictures.Geometry(0), mass, square),
+              std::move(showCaption), std::move(showGauge))
 {
+}
+
+// A picture waiting to be drawn when it is shown is left out (the plain one never waits); which
+// wait is known once the diagram has been drawn.
+void MagnifiedListing::Start()
+{
+    if (started)
+        return;
+    started = true;
+    if (beforeListing)
+        beforeListing();
+    listing.Clear();
     for (int index = 1; index < MagnifiedPictures::Count; ++index)
         if (!pictures.Waiting(index))
             drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);

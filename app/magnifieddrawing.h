@@ -38,15 +38,18 @@ private:
 class MagnifiedCheckDrawing final : public ManualCheckSink {
 public:
     // `stopRequest`, when given, is asked every few thousand steps whether to stop; a yes raises
-    // CheckStopped.
+    // CheckStopped. `beforeDrawing`, when given, runs at the check's first report, when the check
+    // has passed everything that could refuse it: it draws the diagram the check draws over, so
+    // that a refused check leaves the pictures as they were.
     MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square,
-                          std::function<bool()> stopRequest = {});
+                          std::function<bool()> stopRequest = {}, std::function<void()> beforeDrawing = {});
     void EnergyLine(Extended E, Extended runEnd) override;
     void TracePoint(Extended r, Extended psi) override;
 
 private:
     void LearnScales();
 
+    MagnifiedPictures &pictures;
     std::array<std::optional<ManualCheckDrawing>, MagnifiedPictures::Count> drawings;
     std::array<const PlotGeometry *, MagnifiedPictures::Count> geometries{};
     std::array<SamePixelBox, MagnifiedPictures::Count> lastPixels;
@@ -55,24 +58,42 @@ private:
     bool square;
     Extended energy = 0;
     std::function<bool()> stopRequest;
+    std::function<void()> beforeDrawing;
     int stepsUntilAsked = 0;
 };
 
 // The search's listing in the statistics grid, caption and gauge, with the levels' lines and
-// traces in every picture.
+// traces in every picture. The grid is cut back and `beforeListing` (the diagram drawn afresh)
+// runs at the search's first report, or at Start for a search that ended without one: a search
+// refused before it reports anything leaves the table and the pictures as they were.
 class MagnifiedListing : public AutoSearchSink {
 public:
     MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
-                     std::function<void(const QString &)> showCaption, std::function<void(int)> showGauge);
+                     std::function<void(const QString &)> showCaption, std::function<void(int)> showGauge,
+                     std::function<void()> beforeListing = {});
 
-    void Clear() { listing.Clear(); }
+    // Clears the grid for this search and makes ready the pictures' drawings, once.
+    void Start();
     void Finish() { listing.Finish(); }
 
-    void Progress(Extended percent) override { listing.Progress(percent); }
-    void Gauge(int percent) override { listing.Gauge(percent); }
-    void Level(const FoundLevel &level) override { listing.Level(level); }
+    void Progress(Extended percent) override
+    {
+        Start();
+        listing.Progress(percent);
+    }
+    void Gauge(int percent) override
+    {
+        Start();
+        listing.Gauge(percent);
+    }
+    void Level(const FoundLevel &level) override
+    {
+        Start();
+        listing.Level(level);
+    }
     void Limits(const SearchLimits &limits) override
     {
+        Start();
         note = QString::fromStdString(SearchNote(limits, DecimalSeparator().toLatin1()));
     }
     // What the finished search could not list and why, for the status bar; empty when nothing.
@@ -83,6 +104,11 @@ public:
     bool StopRequested() override { return listing.StopRequested(); }
 
 private:
+    MagnifiedPictures &pictures;
+    Extended mass;
+    bool square;
+    std::function<void()> beforeListing;
+    bool started = false;
     std::array<std::optional<SearchDrawing>, MagnifiedPictures::Count> drawings;
     SearchListing listing; // draws the plain picture
     QString note;

@@ -264,7 +264,7 @@ TEST_F(MainWindow, BadInputGivesTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(recorder.boxes[0].caption, kProgramTitle);
     EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
-    EXPECT_EQ(form->Model().R0, 0.7415L); // stored before the failing field
+    EXPECT_EQ(form->Model().R0, 0); // a refused Accept keeps nothing, not even the fields read before
     EXPECT_FALSE(ui().PageControl1->isEnabled());
 
     ui().edB->setText(QStringLiteral("0"));
@@ -463,7 +463,7 @@ TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
 }
 
 // Texts are read in the order of the fields: the first that holds no number is the one named.
-// The search cuts the grid back before it reads its fields.
+// The search reads its fields before it cuts the grid back.
 TEST_F(MainWindow, FieldsAreReadInTheirOrder)
 {
     Create(true);
@@ -485,7 +485,7 @@ TEST_F(MainWindow, FieldsAreReadInTheirOrder)
         statist->SetRowCount(5);
         ui().Button3->click();
         EXPECT_EQ(lastBox(), QStringLiteral("'x%1' is not a valid floating point value.").arg(fields[k]->objectName()));
-        EXPECT_EQ(statist->RowCount(), 2);
+        EXPECT_EQ(statist->RowCount(), 5);
         fields[k]->setText(QString::fromUtf8(good[k]));
     }
     const int boxes = recorder.boxes.size();

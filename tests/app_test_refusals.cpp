@@ -1,0 +1,109 @@
+// What the student has on screen survives a refusal: a search, a check or «Принять/Обновить»
+// that refuses a field (no number, a step that cannot advance or would take too long, a
+// parameter the diagram cannot take, an energy above the well) shows its error box and leaves
+// the table, every picture and the model as they were.
+#include <QCoreApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/formmain.h"
+#include "app/formstatist.h"
+#include "app/magnifiedpictures.h"
+#include "app/pagecontrol.h"
+#include "controls/dragimage.h"
+#include "tests/mainwindow.h"
+#include "tests/messagerecorder.h"
+#include "tests/scopes.h"
+#include "ui_formmain.h"
+
+namespace {
+
+struct Shown {
+    QList<QStringList> rows;
+    QList<QImage> pictures;
+    MorseModel model;
+};
+
+Shown WhatIsShown(TformMain &form, const TformStatist &statist)
+{
+    Shown shown;
+    for (int row = 0; row < statist.RowCount(); ++row)
+        shown.rows.append({statist.Cell(0, row), statist.Cell(1, row)});
+    for (int index = 0; index < MagnifiedPictures::Count; ++index)
+        shown.pictures.append(form.Pictures().Picture(index).Image().copy());
+    shown.model = form.Model();
+    return shown;
+}
+
+TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
+{
+    const DecimalSeparatorScope point(u'.');
+    enum class Press { Search, Check, Accept };
+    const struct {
+        const char *field;
+        const char *text;
+        Press press;
+        const char *message; // the start of the error box's text
+    } cases[] = {
+        {"edStepAuto", "abc", Press::Search, "'abc' is not a valid floating point value."},
+        {"edE2", "x", Press::Search, "'x' is not a valid floating point value."},
+        {"edStepAuto", "0", Press::Search, "Недопустимый шаг '0'"},
+        {"edStepAuto2", "0", Press::Search, "Недопустимый шаг '0'"},
+        {"edStepAuto2", "1e-9", Press::Search, "Недопустимый шаг '1e-9'"},
+        {"edE", "abc", Press::Check, "'abc' is not a valid floating point value."},
+        {"edStepManual", "abc", Press::Check, "'abc' is not a valid floating point value."},
+        {"edStepManual", "0", Press::Check, "Недопустимый шаг '0'"},
+        {"edE", "5", Press::Check, "Invalid floating point operation."},
+        {"edB", "abc", Press::Accept, "'abc' is not a valid floating point value."},
+        {"edM", "abc", Press::Accept, "'abc' is not a valid floating point value."},
+        {"edB", "0", Press::Accept, "Floating point division by zero."},
+        // Accept checks again at the energy of the manual page: its step is read and judged first.
+        {"edStepManual", "0", Press::Accept, "Недопустимый шаг '0'"},
+        {"edStepManual", "abc", Press::Accept, "'abc' is not a valid floating point value."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.text);
+        MessageRecorder recorder;
+        std::unique_ptr<TformMain> form;
+        std::unique_ptr<TformStatist> statist;
+        OpenMainWindow(form, statist, true, {900, 600});
+        QCoreApplication::processEvents();
+        Ui::TformMain &ui = form->Form();
+        ui.Button1->click();
+        // A search that lists two levels and draws their wave functions, then a check whose
+        // trace goes over them: the table and the pictures hold what the student has found.
+        ui.PageControl1->setCurrentIndex(1);
+        ui.edE2->setText(QStringLiteral("1"));
+        ui.Button3->click();
+        ui.PageControl1->setCurrentIndex(0);
+        ui.edE->setText(QStringLiteral("0.78"));
+        ui.Button2->click();
+        ASSERT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+        ASSERT_EQ(statist->RowCount(), 4);
+        ui.PageControl1->setCurrentIndex(c.press == Press::Search ? 1 : 0);
+        const Shown before = WhatIsShown(*form, *statist);
+
+        if (c.press == Press::Accept)
+            ui.edR0->setText(QStringLiteral("0.8")); // read before the field refused, and not kept
+        form->findChild<QLineEdit *>(QString::fromLatin1(c.field))->setText(QString::fromUtf8(c.text));
+        (c.press == Press::Search ? ui.Button3 : c.press == Press::Check ? ui.Button2 : ui.Button1)->click();
+
+        ASSERT_EQ(recorder.boxes.size(), 1);
+        EXPECT_TRUE(recorder.boxes[0].text.startsWith(QString::fromUtf8(c.message)))
+            << recorder.boxes[0].text.toStdString();
+        const Shown after = WhatIsShown(*form, *statist);
+        EXPECT_EQ(after.rows, before.rows);
+        for (int index = 0; index < MagnifiedPictures::Count; ++index)
+            EXPECT_TRUE(after.pictures[index] == before.pictures[index]) << "picture " << index;
+        EXPECT_EQ(after.model.R0, before.model.R0);
+        EXPECT_EQ(after.model.B, before.model.B);
+        EXPECT_EQ(after.model.D, before.model.D);
+        EXPECT_EQ(after.model.M, before.model.M);
+    }
+}
+
+} // namespace
