@@ -90,15 +90,20 @@ public:
         : drawing(picture.bitmap, picture.geometry, options.M, options.Square)
     {
     }
-    void Progress(Extended) override {}
+    void Progress(Extended) override { reported = true; }
     void Gauge(int) override {}
     void Level(const FoundLevel &level) override { levels.push_back(level); }
-    void Limits(const SearchLimits &found) override { limits = found; }
+    void Limits(const SearchLimits &found) override
+    {
+        reported = true;
+        limits = found;
+    }
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
     void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
 
     std::vector<FoundLevel> levels;
     std::optional<SearchLimits> limits;
+    bool reported = false; // the search ran: it was not refused before its first report
 
 private:
     SearchDrawing drawing;
@@ -118,6 +123,9 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
     }
+    // A search refused before it ran has no table to print, not even its header.
+    if (failure && !collector.reported)
+        std::rethrow_exception(failure);
     PrintLine(stdout, "label,energy,v,morse");
     // v is the number of nodes of the level's wave function; morse the exact level with that v.
     const std::optional<long long> highest = HighestBoundLevel(model);

@@ -118,6 +118,32 @@ TEST(LevelsCli, ErrorsExitWithOne)
     EXPECT_TRUE(refused.err[0].endsWith(u'.'));
 }
 
+// A search or a check refused before it runs writes nothing to stdout, not even the CSV header:
+// a script that reads the output sees no table where there are no results.
+TEST(LevelsCli, ARefusedRunPrintsNothing)
+{
+    const struct {
+        QStringList arguments;
+        QString message; // part of the one line on stderr
+    } cases[] = {
+        {{"--step", "0"}, "Недопустимый шаг '0'"},
+        {{"--h", "0"}, "Недопустимый шаг '0'"},
+        {{"--step", "5e-6"}, "Недопустимый шаг '5e-6'"},
+        {{"--E2", "0.5", "--h", "1e-6"}, "Недопустимый шаг '1e-6'"},
+        {{"--check", "0.2689", "--h", "0"}, "Недопустимый шаг '0'"},
+        {{"--check", "5"}, "Invalid floating point operation."},
+        {{"--B", "0"}, "Floating point division by zero."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = RunLevels(c.arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.join(u'\n').toStdString();
+        ASSERT_EQ(run.err.size(), 1);
+        EXPECT_TRUE(run.err[0].contains(c.message)) << run.err[0].toStdString();
+    }
+}
+
 // The picture is the one the program draws: the same search made here on a bitmap of that size.
 TEST(LevelsCli, PngIsTheDrawnDiagram)
 {
