@@ -1,0 +1,437 @@
+// The report's figure and data: what the record keeps of a run's reports and how it thins them,
+// the data's grid and interpolation, the axis marks, the spreading of level labels, and a figure
+// that cannot be scaled.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "diagram/reportdata.h"
+#include "diagram/reportfigure.h"
+#include "diagram/runrecord.h"
+#include "platform/core/errors.h"
+#include "search/defaults.h"
+#include "search/manualcheck.h"
+
+namespace {
+
+bool IsPowerOfTwo(std::size_t n) { return n != 0 && (n & (n - 1)) == 0; }
+
+std::size_t Total(const RunRecord &record)
+{
+    std::size_t total = 0;
+    for (const RecordedCurve &curve : record.Curves)
+        total += curve.Points.size();
+    return total;
+}
+
+// A run of `length` steps whose point k lies at r = k, recorded as a curve.
+void Feed(TraceRecorder &recorder, std::size_t length)
+{
+    recorder.StartCurve(1, 2, std::nullopt);
+    for (std::size_t k = 0; k < length; ++k)
+        recorder.Point(Extended(k), -Extended(k));
+}
+
+// Each curve keeps exactly the steps 0, Stride, 2 Stride, ... of its run, and the stride is the
+// smallest power of two that keeps every curve within its bound.
+TEST(TraceRecorder, KeepsEveryStrideThStepOfEachCurveWithinTheBound)
+{
+    constexpr std::size_t kBound = TraceRecorder::kCurvePoints;
+    const std::vector<std::vector<std::size_t>> runs = {
+        {10}, {kBound}, {kBound + 1}, {100000}, {100000, 10}, {10, 100000, 5000}, {3 * kBound, 3 * kBound + 1},
+    };
+    for (const auto &lengths : runs) {
+        std::string name;
+        for (std::size_t length : lengths)
+            name += std::to_string(length) + " ";
+        SCOPED_TRACE(name);
+        RunRecord record;
+        TraceRecorder recorder(record);
+        for (std::size_t length : lengths)
+            Feed(recorder, length);
+        ASSERT_EQ(record.Curves.size(), lengths.size());
+        ASSERT_TRUE(IsPowerOfTwo(record.Stride));
+        bool neededHalf = false;
+        for (std::size_t c = 0; c < lengths.size(); ++c) {
+            const auto &points = record.Curves[c].Points;
+            const std::size_t expected = (lengths[c] + record.Stride - 1) / record.Stride;
+            ASSERT_EQ(points.size(), expected);
+            EXPECT_LE(points.size(), kBound);
+            for (std::size_t j = 0; j < points.size(); ++j) {
+                ASSERT_EQ(points[j].R, double(j * record.Stride)) << "curve " << c << ", point " << j;
+                ASSERT_EQ(points[j].Value, -points[j].R);
+            }
+            if (record.Stride > 1)
+                neededHalf = neededHalf || (lengths[c] + record.Stride / 2 - 1) / (record.Stride / 2) > kBound;
+        }
+        EXPECT_TRUE(record.Stride == 1 || neededHalf) << "stride " << record.Stride << " thinner than needed";
+    }
+}
+
+// Many long curves together are held within the record's bound, all at one stride.
+TEST(TraceRecorder, HoldsAllCurvesTogetherWithinTheRecordsBound)
+{
+    RunRecord record;
+    TraceRecorder recorder(record);
+    const std::size_t curves = TraceRecorder::kRecordPoints / TraceRecorder::kCurvePoints + 100;
+    for (std::size_t c = 0; c < curves; ++c)
+        Feed(recorder, TraceRecorder::kCurvePoints);
+    EXPECT_LE(Total(record), TraceRecorder::kRecordPoints);
+    EXPECT_GT(record.Stride, 1u);
+    for (const RecordedCurve &curve : record.Curves) {
+        ASSERT_EQ(curve.Points.size(), (TraceRecorder::kCurvePoints + record.Stride - 1) / record.Stride);
+        ASSERT_EQ(curve.Points.back().R, double((curve.Points.size() - 1) * record.Stride));
+    }
+}
+
+// What a sink was told, call by call.
+class CallLog final : public AutoSearchSink {
+public:
+    void Progress(Extended percent) override { calls << QStringLiteral("progress %1").arg(double(percent)); }
+    void Gauge(int percent) override { calls << QStringLiteral("gauge %1").arg(percent); }
+    void Level(const FoundLevel &level) override
+    {
+        calls << QStringLiteral("level %1 %2 %3").arg(QString::fromStdString(level.Label)).arg(double(level.Energy)).arg(level.V);
+        levels.push_back(level);
+    }
+    void TraceStart(Extended energy, Extended runEnd) override
+    {
+        calls << QStringLiteral("trace %1 %2").arg(double(energy)).arg(double(runEnd));
+        runEnds.push_back(runEnd);
+        points.emplace_back();
+    }
+    void TracePoint(Extended r, Extended y) override { points.back().push_back({double(r), double(y)}); }
+    void Limits(const SearchLimits &limits) override { calls << QStringLiteral("limits %1").arg(limits.Listed); }
+
+    QStringList calls;
+    std::vector<FoundLevel> levels;
+    std::vector<Extended> runEnds;
+    std::vector<std::vector<RecordedPoint>> points;
+};
+
+AutoSearchInput TwoLevelSearch()
+{
+    AutoSearchInput input;
+    input.E1 = 0;
+    input.E2 = 1;
+    input.Step = TypedStep{Defaults::EnergyStep, "0.005"};
+    input.SpaceStep = TypedStep{Defaults::AutoStep, "0.0001"};
+    return input;
+}
+
+// The sink passes every report on unchanged and keeps the levels with their v, where their lines
+// end in the window, and their traces thinned.
+TEST(RecordingSearchSink, PassesEveryReportOnAndKeepsTheLevels)
+{
+    const MorseModel model = Defaults::Molecule();
+    const AutoSearchInput input = TwoLevelSearch();
+    CallLog plain, passedOn;
+    AutoSearch(model, input, plain);
+    RunRecord record;
+    RecordingSearchSink recording(passedOn, record, model, input, true);
+    AutoSearch(model, input, recording);
+
+    EXPECT_EQ(passedOn.calls, plain.calls);
+    ASSERT_EQ(passedOn.points.size(), plain.points.size());
+    for (std::size_t c = 0; c < plain.points.size(); ++c) {
+        ASSERT_EQ(passedOn.points[c].size(), plain.points[c].size());
+        EXPECT_TRUE(std::equal(plain.points[c].begin(), plain.points[c].end(), passedOn.points[c].begin(),
+                               [](const RecordedPoint &a, const RecordedPoint &b) { return a.R == b.R && a.Value == b.Value; }));
+    }
+
+    ASSERT_EQ(plain.levels.size(), 2u);
+    ASSERT_TRUE(record.Search);
+    EXPECT_FALSE(record.Check);
+    EXPECT_EQ(record.Search->E2, input.E2);
+    EXPECT_EQ(record.RadialStep(), input.SpaceStep.Value);
+    EXPECT_TRUE(record.Square);
+    EXPECT_EQ(record.Model.D, model.D);
+    ASSERT_EQ(record.Curves.size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const RecordedCurve &curve = record.Curves[c];
+        EXPECT_EQ(curve.Energy, plain.levels[c].Energy);
+        EXPECT_EQ(curve.V, plain.levels[c].V);
+        EXPECT_EQ(curve.LineEnd, plain.runEnds[c] + kSearchLineOverhang);
+        const auto &reported = plain.points[c];
+        ASSERT_EQ(curve.Points.size(), (reported.size() + record.Stride - 1) / record.Stride);
+        for (std::size_t j = 0; j < curve.Points.size(); ++j) {
+            ASSERT_EQ(curve.Points[j].R, reported[j * record.Stride].R);
+            ASSERT_EQ(curve.Points[j].Value, reported[j * record.Stride].Value);
+        }
+    }
+}
+
+// A search or a check refused before its first report leaves the record of the last run; one that
+// runs replaces it.
+TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
+{
+    const MorseModel model = Defaults::Molecule();
+    RunRecord record;
+    {
+        CallLog inner;
+        RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
+        AutoSearch(model, TwoLevelSearch(), recording);
+    }
+    ASSERT_EQ(record.Curves.size(), 2u);
+
+    AutoSearchInput refused = TwoLevelSearch();
+    refused.Step = TypedStep{0, "0"};
+    CallLog inner;
+    RecordingSearchSink search(inner, record, model, refused, true);
+    EXPECT_THROW(AutoSearch(model, refused, search), Exception);
+    EXPECT_EQ(record.Curves.size(), 2u);
+    EXPECT_FALSE(record.Square);
+
+    struct NoDrawing final : ManualCheckSink {
+        void EnergyLine(Extended, Extended runEnd) override { end = runEnd; }
+        void TracePoint(Extended, Extended) override { ++points; }
+        Extended end = 0;
+        std::size_t points = 0;
+    } drawing;
+    LevelProgression progression;
+    const ManualCheckInput tooFine{0.2688L, TypedStep{0, "0"}};
+    RecordingCheckSink refusedCheck(drawing, record, model, tooFine, false);
+    EXPECT_THROW(CheckEnergy(model, progression, tooFine, refusedCheck), Exception);
+    EXPECT_EQ(record.Curves.size(), 2u);
+    EXPECT_TRUE(record.Search);
+
+    const ManualCheckInput check{0.2688L, TypedStep{Defaults::ManualStep, "0.0001"}};
+    RecordingCheckSink checked(drawing, record, model, check, true);
+    CheckEnergy(model, progression, check, checked);
+    EXPECT_FALSE(record.Search);
+    ASSERT_TRUE(record.Check);
+    EXPECT_EQ(record.Check->E, check.E);
+    ASSERT_EQ(record.Curves.size(), 1u);
+    EXPECT_FALSE(record.Curves[0].V);
+    EXPECT_EQ(record.Curves[0].Energy, check.E);
+    EXPECT_EQ(record.Curves[0].LineEnd, drawing.end);
+    EXPECT_EQ(record.Curves[0].Points.size(), (drawing.points + record.Stride - 1) / record.Stride);
+}
+
+double Number(const QString &text)
+{
+    bool ok = false;
+    const double value = QString(text).replace(u',', u'.').toDouble(&ok);
+    EXPECT_TRUE(ok) << text.toStdString();
+    return value;
+}
+
+// A record whose curves are straight lines value = slope * r + 1 over radii that do not fall on
+// a common grid: the first at 0.1 + k h, the second shifted by a third of a step and shorter.
+RunRecord StraightLines(bool square)
+{
+    RunRecord record = RunRecord::Of(Defaults::Molecule());
+    record.Square = square;
+    record.Search = TwoLevelSearch();
+    record.Stride = 4;
+    const double spacing = double(record.RadialStep()) * 4;
+    const struct {
+        double first;
+        int points;
+        double slope;
+        long long v;
+    } lines[] = {{0.1, 50, 2, 0}, {0.1 + spacing / 3, 20, -3, 1}};
+    for (const auto &line : lines) {
+        RecordedCurve curve{0.5L + line.v, 3, line.v, {}};
+        for (int k = 0; k < line.points; ++k) {
+            const double r = line.first + k * spacing;
+            curve.Points.push_back({r, line.slope * r + 1});
+        }
+        record.Curves.push_back(curve);
+    }
+    return record;
+}
+
+// Rows on one grid from the first radius kept, a step of the radial step times the stride; a
+// curve's value interpolated where its points are off the grid, its cells empty beyond its run.
+TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
+{
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "psi^2" : "psi");
+        const RunRecord record = StraightLines(square);
+        const QList<QStringList> rows = ReportDataRows(record, u'.');
+        const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+        ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
+                                        psi + QStringLiteral(" v=0 (E = 0.5 эВ)"), psi + QStringLiteral(" v=1 (E = 1.5 эВ)")}));
+        ASSERT_EQ(rows.size(), 1 + 50);
+        const double spacing = double(record.RadialStep()) * 4;
+        const double secondEnd = record.Curves[1].Points.back().R;
+        for (int i = 1; i < rows.size(); ++i) {
+            ASSERT_EQ(rows[i].size(), 4);
+            const double r = Number(rows[i][0]);
+            EXPECT_NEAR(r, 0.1 + (i - 1) * spacing, 1e-9);
+            EXPECT_NEAR(Number(rows[i][1]), double(MorseValue(record.Model, r)), 1e-7 * double(MorseValue(record.Model, r)));
+            const auto shown = [&](double value) { return square ? value * value : value; };
+            // The first line's points are on the grid; the second's are interpolated, exactly for
+            // a straight line as psi, between the squares of its points as psi^2.
+            EXPECT_NEAR(Number(rows[i][2]), shown(2 * r + 1), 1e-6 * std::fabs(shown(2 * r + 1)));
+            const bool onSecond = r >= record.Curves[1].Points.front().R && r <= secondEnd;
+            EXPECT_EQ(rows[i][3].isEmpty(), !onSecond) << "row " << i;
+            if (onSecond && !square) {
+                EXPECT_NEAR(Number(rows[i][3]), -3 * r + 1, 1e-6);
+            }
+        }
+    }
+}
+
+// The data of a run whose curves start at one radius with one step: the grid holds every point
+// kept, unchanged.
+TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
+{
+    const MorseModel model = Defaults::Molecule();
+    RunRecord record;
+    CallLog inner;
+    RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
+    AutoSearch(model, TwoLevelSearch(), recording);
+    ASSERT_EQ(record.Curves.size(), 2u);
+    ASSERT_EQ(record.Curves[0].Points.front().R, record.Curves[1].Points.front().R);
+
+    const QList<QStringList> rows = ReportDataRows(record, u'.');
+    const std::size_t longest = std::max(record.Curves[0].Points.size(), record.Curves[1].Points.size());
+    ASSERT_EQ(std::size_t(rows.size()), 1 + longest);
+    for (std::size_t c = 0; c < 2; ++c) {
+        const auto &points = record.Curves[c].Points;
+        for (std::size_t j = 0; j < longest; ++j) {
+            const QStringList &row = rows[qsizetype(j) + 1];
+            if (j >= points.size()) {
+                EXPECT_TRUE(row[2 + c].isEmpty());
+                continue;
+            }
+            ASSERT_NEAR(Number(row[0]), points[j].R, 1e-7 * points[j].R);
+            ASSERT_NEAR(Number(row[2 + c]), points[j].Value, 1e-7 * std::fabs(points[j].Value) + 1e-300);
+        }
+    }
+}
+
+// The separators of the level table: a semicolon between cells where the comma separates
+// decimals; UTF-8 marked as such. Without a run, the potential where the figure draws it.
+TEST(ReportData, SeparatorsAndAFigureWithoutRuns)
+{
+    const struct {
+        QChar decimal;
+        QChar cell;
+    } cases[] = {{u'.', u','}, {u',', u';'}};
+    const RunRecord record = RunRecord::Of(Defaults::Molecule());
+    const std::vector<Extended> radii = PotentialSampleRadii();
+    for (const auto &c : cases) {
+        const QByteArray bytes = ReportData(record, c.decimal);
+        ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), qsizetype(radii.size()) + 1);
+        EXPECT_EQ(lines[0], QStringLiteral("r (Å)%1V (эВ)").arg(c.cell));
+        const QStringList first = lines[1].split(c.cell);
+        ASSERT_EQ(first.size(), 2);
+        EXPECT_EQ(first[0], QStringLiteral("0") + c.decimal + QStringLiteral("36"));
+        EXPECT_NEAR(Number(lines.last().split(c.cell)[0]), double(kDiagramRightEdge), 1e-12);
+    }
+}
+
+TEST(ReportFigure, AxisMarksAreRoundStepsCoveringTheRange)
+{
+    const struct {
+        double low, high;
+        double first, step;
+        int count;
+    } cases[] = {
+        {0, 3.5, 0, 0.5, 8},          // the radius axis
+        {0, 5.7286, 0, 1, 6},         // H2's energies
+        {0, 94.3, 0, 20, 5},          // HCl's wall
+        {-2.5, 0, -2.5, 0.5, 6},      // a negative depth
+        {0.013, 0.0171, 0.013, 0.001, 5},
+        {0, 3e30, 0, 5e29, 7},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
+        const AxisTicks ticks = ChooseTicks(c.low, c.high);
+        EXPECT_NEAR(ticks.Step, c.step, c.step * 1e-9);
+        EXPECT_NEAR(ticks.First, c.first, c.step * 1e-9);
+        EXPECT_EQ(ticks.Count, c.count);
+        EXPECT_GE(ticks.At(0), c.low - c.step * 1e-9);
+        EXPECT_LE(ticks.At(ticks.Count - 1), c.high + c.step * 1e-9);
+        EXPECT_GT(ticks.At(ticks.Count - 1) + ticks.Step, c.high);
+        EXPECT_NEAR(std::fmod(ticks.Step / ticks.Minor, 1.0), 0.0, 1e-9);
+    }
+    EXPECT_EQ(ChooseTicks(1, 1).Count, 0);
+    EXPECT_EQ(ChooseTicks(0, std::nan("")).Count, 0);
+}
+
+TEST(ReportFigure, LabelsStandApartAndNearTheirLines)
+{
+    const double gap = 10;
+    const struct {
+        const char *name;
+        std::vector<double> wanted;
+        double top, bottom;
+        std::vector<double> places; // empty: only the rules are checked
+    } cases[] = {
+        {"apart", {50, 20, 80}, 0, 100, {50, 20, 80}},
+        {"a pair centred on its wish", {50, 52}, 0, 100, {46, 56}},
+        {"held off the top", {1, 2, 3}, 0, 100, {0, 10, 20}},
+        {"held off the bottom", {99, 100, 98}, 0, 100, {90, 100, 80}},
+        {"a pushed group meets the next", {40, 41, 42, 55}, 0, 100, {}},
+        {"H2's crowded top", {16, 14, 12.5, 11, 10, 9.5, 9.2, 40, 70}, 0, 100, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> places = SpreadLabels(c.wanted, gap, c.top, c.bottom);
+        ASSERT_EQ(places.size(), c.wanted.size());
+        if (!c.places.empty()) {
+            for (std::size_t i = 0; i < places.size(); ++i)
+                EXPECT_NEAR(places[i], c.places[i], 1e-9) << i;
+        }
+        std::vector<std::size_t> order(places.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return c.wanted[a] < c.wanted[b]; });
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            EXPECT_GE(places[order[k]], c.top - 1e-9);
+            EXPECT_LE(places[order[k]], c.bottom + 1e-9);
+            if (k > 0) {
+                EXPECT_GE(places[order[k]] - places[order[k - 1]], gap - 1e-9) << "labels " << order[k - 1] << ", " << order[k];
+            }
+        }
+    }
+}
+
+// A wall as high as nothing leaves no scale: the figure fails as the diagram does, with nothing
+// painted.
+TEST(ReportFigure, APotentialWithoutScaleFailsBeforePainting)
+{
+    QImage page(kFigureWidth / 4, kFigureHeight / 4, QImage::Format_RGB32);
+    page.fill(Qt::cyan);
+    const QImage before = page;
+    for (const MorseModel &model : {MorseModelOf(0.7415L, 1.944L, 0, 0.504L), MorseModelOf(0.36L, 1.944L, 4.7471L, 0.504L)}) {
+        QPainter painter(&page);
+        painter.scale(0.25, 0.25);
+        EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(model), u'.'), EZeroDivide);
+    }
+    EXPECT_EQ(page, before);
+}
+
+TEST(ReportFigure, APictureByItsNameAndAtThreeHundredDpi)
+{
+    const struct {
+        const char *path;
+        bool picture;
+    } cases[] = {{"figure.png", true}, {"FIGURE.PNG", true}, {"figure.pdf", false}, {"figure", false},
+                 {"figure.png.pdf", false}, {"png", false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPictureName(QString::fromUtf8(c.path)), c.picture) << c.path;
+
+    const QImage image = ReportFigureImage(RunRecord::Of(Defaults::Molecule()), u'.');
+    // A4 landscape, 297 x 210 mm.
+    EXPECT_EQ(image.size(), QSize(3508, 2480));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);
+    EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 300, 0.01);
+}
+
+} // namespace
