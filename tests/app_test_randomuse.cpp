@@ -6,8 +6,8 @@
 // actions shrunk to the few that still fail.
 //   MORSEVIB_RANDOM_SEED=<n>     the seed (default: a new one, printed)
 //   MORSEVIB_RANDOM_ACTIONS=<n>  actions in the run (default 5000)
-// A search that runs longer than 0.3 s is stopped with Esc, as a student would, so that a run
-// stays short; modal dialogs that an action opens are answered with Cancel.
+// A search or a check that runs longer than 0.3 s is stopped with Esc, as a student would, so that
+// a run stays short; modal dialogs that an action opens are answered with Cancel.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -74,7 +74,10 @@ QString RandomText(std::mt19937_64 &random)
     static const char *const samples[] = {
         "0.7415", "1.944", "4.7471", "0.504", "0.0001", "0.005", "0", "0.27", "0.2688", "0.78", "1", "1.3", "-1",
         "5", "4.7", "-0.001", "1e-3", "0.01", "0.001", "0.1", "2", "10", "0.6", "0.98", "abc", "", " ", "1,5",
-        "1.2.3", "1e", "--1", "1e99999", "1e-30", "1e-9", "NaN", "inf", "0x10", "٣", "1e4932", "-0"};
+        "1.2.3", "1e", "--1", "1e99999", "1e-30", "1e-9", "NaN", "inf", "0x10", "٣", "1e4932", "-0",
+        // Steps that make a search try a million energies or a check take millions of steps, and
+        // wells whose levels the runs must follow: their cost must stay within each action's limit.
+        "1e-5", "0.00001", "1e-6", "0.000002", "0.5", "3", "63.45", "1.2746", "0.9801"};
     switch (pick(6)) {
     case 0:
     case 1:
@@ -130,11 +133,13 @@ public:
         // The student's patience and answers: Esc for a long search, Cancel for a modal dialog.
         watcher.setInterval(50);
         QObject::connect(&watcher, &QTimer::timeout, [this] {
-            if (ui().Button3->text() != QStringLiteral("&Поиск")) {
+            // A search (its button) or a check (its own) that runs reads «Стоп» meanwhile.
+            if (ui().Button3->text() != QStringLiteral("&Поиск") || ui().Button2->text() != QStringLiteral("&Проверить")) {
                 if (!searchClock.isValid())
                     searchClock.start();
                 else if (searchClock.elapsed() > 300)
-                    QTest::keyClick(ui().Button3, Qt::Key_Escape);
+                    QTest::keyClick(ui().Button3->text() != QStringLiteral("&Поиск") ? ui().Button3 : ui().Button2,
+                                    Qt::Key_Escape);
             } else {
                 searchClock.invalidate();
             }
