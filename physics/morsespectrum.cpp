@@ -29,22 +29,16 @@ Extended MorseEnergy(const MorseModel &model, long long v)
     return w * u - w * w * u * u / (4 * model.D);
 }
 
-std::optional<MorseLevel> NearestMorseLevel(const MorseModel &model, Extended E)
+std::optional<Extended> MorseSpacing(const MorseModel &model, long long v)
 {
     const std::optional<long long> highest = HighestBoundLevel(model);
-    if (!highest)
+    if (!highest || v < 0 || v > *highest)
         return std::nullopt;
-    // Invert E = w u - w^2 u^2 / (4D) on the rising branch: u = (2D/w) (1 - sqrt(1 - E/D)).
-    const Extended w = MorseQuantum(model);
-    const Extended fraction = 1 - E / model.D;
-    const Extended u = 2 * model.D / w * (1 - std::sqrt(fraction > 0 ? fraction : 0));
-    const Extended guess = std::floor(u - 0.5L);
-    MorseLevel best{-1, 0};
-    for (Extended candidate = guess - 1; candidate <= guess + 2; candidate += 1) {
-        const long long v = candidate < 0 ? 0 : (candidate > *highest ? *highest : static_cast<long long>(candidate));
-        const Extended energy = MorseEnergy(model, v);
-        if (best.v < 0 || std::fabs(energy - E) < std::fabs(best.energy - E))
-            best = MorseLevel{v, energy};
-    }
-    return best;
+    const Extended E = MorseEnergy(model, v);
+    if (*highest == 0)
+        return model.D - E;
+    Extended spacing = v > 0 ? E - MorseEnergy(model, v - 1) : MorseEnergy(model, v + 1) - E;
+    if (v > 0 && v < *highest)
+        spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - E);
+    return spacing;
 }

@@ -7,15 +7,11 @@
 
 #include "physics/morsemodel.h"
 
-struct MorseLevel {
-    long long v = 0;
-    Extended energy = 0;
-};
-
 // hbar*omega of the model, in eV.
 Extended MorseQuantum(const MorseModel &model);
 // The highest bound v, or nothing when the model has no bound level.
 std::optional<long long> HighestBoundLevel(const MorseModel &model);
 Extended MorseEnergy(const MorseModel &model, long long v);
-// The bound level nearest in energy to E, or nothing when there is none.
-std::optional<MorseLevel> NearestMorseLevel(const MorseModel &model, Extended E);
+// The distance from level v to the nearer of its neighbours (to D for a lone level), or nothing
+// when v is no bound level.
+std::optional<Extended> MorseSpacing(const MorseModel &model, long long v);

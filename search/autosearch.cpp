@@ -14,6 +14,7 @@
 #include "platform/core/fpcheck.h"
 #include "platform/core/processors.h"
 #include "search/autosearchpath.h"
+#include "search/leveltrace.h"
 #include "search/potentialcache.h"
 #include "search/runmethod.h"
 #include "search/scanrefine.h"
@@ -25,9 +26,6 @@
 #include "search/workbound.h"
 
 namespace {
-// The normalised trace reports psi / NormSum * 2500 where the manual check reports psi.
-constexpr Extended kTraceScale = 2500.0L;
-
 // The smallest start radius: StartShift is never negative.
 constexpr Extended kNearestStart = kStartRadiusBase;
 // ln(1 - (ε/D)^2) is never below ln 2^-64 where it is defined, because 1 - x is at least 2^-64
@@ -125,9 +123,7 @@ public:
         return ahead ? ahead->ResetTail(E, coarseStep) : runner.Tail(StartRun(model, rStart, E), E, REnd);
     }
 
-    // The level's run at E - EnergyStep/2 up to the end radius of the scan run at E, reported
-    // point by point with psi divided by the sum of |psi| over the whole run. The run is made
-    // once and its points kept until the sum is known (a run too long to keep is made twice).
+    // The level's run at E - EnergyStep/2 up to the end radius of the scan run at E.
     std::optional<long long> Record(Extended E, Extended EnergyStep, bool stalled, int index, const std::string &label,
                                     const std::set<long long> &recorded, AutoSearchSink &sink)
     {
@@ -139,21 +135,12 @@ public:
         // runs away from a level that is not hit exactly.
         const Extended outer = OuterTurningPoint(model, LevelEnergy);
 
-        points.clear(); // (r, psi)
-        const Extended expectedSteps = (REnd - rStart) / runner.Step() + 2;
-        if (expectedSteps > 0)
-            points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptTracePoints)));
-        bool allKept = true;
-        Extended NormSum = 0;
+        trace.Start((REnd - rStart) / runner.Step() + 2);
         NodeCounter nodes;
         const ShootState stop = runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, [&](Extended psi, Extended r) noexcept {
-            NormSum = NormSum + std::fabs(psi);
+            trace.Add(psi, r);
             if (r < outer)
                 nodes.Add(psi);
-            if (points.size() < points.capacity())
-                points.emplace_back(r, psi);
-            else
-                allKept = false;
         });
         // A small tail of a run that passed |psi| = 2 before the outer turning point was never
         // the level's own tail (near D, where psi grows in the well beyond what the fixed start
@@ -169,20 +156,13 @@ public:
             return std::nullopt;
 
         sink.Level(FoundLevel{index, label, LevelEnergy, nodes.Count()});
-        sink.TraceStart(LevelEnergy, REnd);
-        const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
-        if (allKept) {
-            for (const auto &[r, psi] : points)
-                trace(psi, r);
-        } else {
-            runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, trace);
-        }
+        trace.Report(sink, LevelEnergy, REnd, [&](auto &&work) {
+            runner.Run<PsiBound::AtMost2>(start, LevelEnergy, REnd, work);
+        });
         return nodes.Count();
     }
 
 private:
-    // The points of a level's run kept for its trace: at most this many (16 MB).
-    static constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
     // How far from a listed level the true one may lie, as a fraction of the spacing to its
     // nearer neighbour: far enough for the top levels of H2 and its neighbours as they have
     // always been listed (within 1.4 % and 3.5 %), near enough that a row names its level.
@@ -190,13 +170,10 @@ private:
 
     bool ConfirmedByTheWell(Extended E, long long v) const
     {
-        const std::optional<long long> highest = HighestBoundLevel(model);
-        if (!highest || v > *highest)
+        const std::optional<Extended> spacing = MorseSpacing(model, v);
+        if (!spacing)
             return false;
-        Extended spacing = v > 0 ? MorseEnergy(model, v) - MorseEnergy(model, v - 1) : model.D - MorseEnergy(model, v);
-        if (v < *highest)
-            spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - MorseEnergy(model, v));
-        const Extended margin = kListedWithin * spacing;
+        const Extended margin = kListedWithin * *spacing;
         return E + margin < model.D && WellRunsBracketALevel(model, E - margin, E + margin, spaceStep);
     }
 
@@ -205,7 +182,7 @@ private:
     Extended E2;
     Runner runner;
     std::optional<SpeculativeTrials> ahead;
-    std::vector<std::pair<Extended, Extended>> points; // kept from level to level
+    LevelTrace trace;
 };
 
 SearchEnd SearchWithFixedRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input,

@@ -19,18 +19,6 @@ constexpr Extended kWantedStepShift = 0.005L;
 // Beyond this many levels the spectrum is not walked level by level.
 constexpr long long kMostLevelsWalked = 1000000;
 
-// The distance to the nearer neighbour in the exact spectrum (to D for a lone level).
-Extended Spacing(const MorseModel &model, long long v, long long highest)
-{
-    const Extended E = MorseEnergy(model, v);
-    Extended spacing = std::numeric_limits<Extended>::infinity();
-    if (v > 0)
-        spacing = E - MorseEnergy(model, v - 1);
-    if (v < highest)
-        spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - E);
-    return std::isfinite(spacing) ? spacing : model.D - E;
-}
-
 // The largest 1, 2 or 5 times a power of ten that is not above x: a step easy to type.
 Extended RoundStepDown(Extended x)
 {
@@ -72,7 +60,7 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
         if (E < input.E1 || E >= input.E2)
             continue;
         ++limits.LevelsInInterval;
-        const Extended spacing = Spacing(model, v, *highest);
+        const Extended spacing = *MorseSpacing(model, v);
         if (listed.count(v) || E - input.E1 < kEdgeFraction * spacing || input.E2 - E < kEdgeFraction * spacing)
             continue;
         if (E >= top || (spacing >= input.Step.Value && v > highestListed)) {

@@ -9,12 +9,8 @@
 #include "search/searchradii.h"
 
 namespace {
-// The normalised trace reports psi / NormSum * 2500, as for the fixed runs.
-constexpr Extended kTraceScale = 2500.0L;
 // Scan and level runs stop once |psi| is twice its size beyond the outer turning point.
 constexpr Extended kRunBound = 2;
-// The points of a level's run kept for its trace: at most this many (16 MB).
-constexpr std::size_t kKeptTracePoints = std::size_t(1) << 19;
 // Halvings of the energy interval that find the highest energy whose tail can be judged.
 constexpr int kTopHalvings = 64;
 } // namespace
@@ -172,29 +168,12 @@ std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, bool,
     if (!std::isfinite(plan.End))
         return std::nullopt;
 
-    points.clear();
-    const Extended expectedSteps = (plan.End - plan.Start) / spaceStep.Value + 2;
-    points.reserve(std::size_t(std::clamp<Extended>(expectedSteps, 0, kKeptTracePoints)));
-    bool allKept = true;
-    Extended NormSum = 0;
-    const WellRunResult result = Run(LevelEnergy, plan, [&](Extended psi, Extended r) noexcept {
-        NormSum = NormSum + std::fabs(psi);
-        if (points.size() < points.capacity())
-            points.emplace_back(r, psi);
-        else
-            allKept = false;
-    });
+    trace.Start((plan.End - plan.Start) / spaceStep.Value + 2);
+    const WellRunResult result = Run(LevelEnergy, plan, [&](Extended psi, Extended r) noexcept { trace.Add(psi, r); });
     if (recorded.count(result.Nodes))
         return std::nullopt;
 
     sink.Level(FoundLevel{index, label, LevelEnergy, result.Nodes});
-    sink.TraceStart(LevelEnergy, plan.End);
-    const auto trace = [&](Extended psi, Extended r) { sink.TracePoint(r, fp::Div(psi, NormSum) * kTraceScale); };
-    if (allKept) {
-        for (const auto &[r, psi] : points)
-            trace(psi, r);
-    } else {
-        Run(LevelEnergy, plan, trace);
-    }
+    trace.Report(sink, LevelEnergy, plan.End, [&](auto &&work) { Run(LevelEnergy, plan, work); });
     return result.Nodes;
 }

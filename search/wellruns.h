@@ -12,6 +12,7 @@
 #include "physics/stepguard.h"
 #include "physics/wellrun.h"
 #include "search/autosearch.h"
+#include "search/leveltrace.h"
 #include "search/potentialcache.h"
 
 struct WellSearchLayout {
@@ -62,5 +63,5 @@ private:
     Extended E1, E2, coarseStep;
     WellSearchLayout layout;
     std::optional<PotentialCache> cache;
-    std::vector<std::pair<Extended, Extended>> points; // a level's (r, psi), kept from level to level
+    LevelTrace trace;
 };

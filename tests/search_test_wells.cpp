@@ -42,16 +42,7 @@ AutoSearchInput WholeWell(const MorseModel &model, Extended step = Defaults::Ene
     return AutoSearchInput{0, model.D, TypedStep{step, "step"}, TypedStep{Defaults::AutoStep, "0.0001"}};
 }
 
-Extended Spacing(const MorseModel &model, long long v)
-{
-    const long long highest = *HighestBoundLevel(model);
-    Extended spacing = model.D;
-    if (v > 0)
-        spacing = std::fmin(spacing, MorseEnergy(model, v) - MorseEnergy(model, v - 1));
-    if (v < highest)
-        spacing = std::fmin(spacing, MorseEnergy(model, v + 1) - MorseEnergy(model, v));
-    return spacing;
-}
+Extended Spacing(const MorseModel &model, long long v) { return *MorseSpacing(model, v); }
 
 // Every listed row is the level its nodes say, once; every level deep enough in the well and
 // far enough from its neighbours to be told apart by the coarse step is listed, within 2 % of
