@@ -366,8 +366,14 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         // search; the other input waits until it has ended. A message box comes after that.
         SearchStopper stopper(ui->Button2);
         runningSearch = &stopper;
-        const auto checkOver = qScopeGuard([this] {
+        const auto checkOver = qScopeGuard([this, &stopper] {
             runningSearch = nullptr;
+            // One close ends the check and the program, after what the check has to say; a
+            // redraw held back would only check again.
+            if (stopper.CloseRequested()) {
+                resizePending = false;
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            }
             if (resizePending && !resizing) { // held back while the check ran
                 resizePending = false;
                 ScheduleFormResize();
@@ -460,8 +466,14 @@ void TformMain::AutoSearch()
     // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
     SearchStopper stopper(ui->Button3);
     runningSearch = &stopper;
-    const auto searchOver = qScopeGuard([this] {
+    const auto searchOver = qScopeGuard([this, &stopper] {
         runningSearch = nullptr;
+        // One close ends the search and the program, after what the search has to say; a
+        // redraw held back would only check again.
+        if (stopper.CloseRequested()) {
+            resizePending = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
         if (resizePending) { // held back while the search ran
             resizePending = false;
             ScheduleFormResize();

@@ -73,6 +73,7 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Close && toWidget) {
         event->ignore(); // a window closed now would pull the table and the picture from under the search
         stopRequested = true;
+        closeRequested = closeRequested || watched == button->window();
         return true;
     }
     if (!IsUserInput(event->type()))

@@ -413,8 +413,8 @@ TEST_F(MainWindow, TheStatusBarSaysWhatASearchCouldNotList)
 }
 
 // A search with a fine radial step takes seconds: Esc, a click on the button (which reads «Стоп»
-// meanwhile) or closing the window stops it. What it found stays in the table, the status bar
-// says it was stopped, and input that came meanwhile changed nothing.
+// meanwhile) or closing the window stops it; a close then closes the window. What it found stays
+// in the table, the status bar says it was stopped, and input that came meanwhile changed nothing.
 TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
 {
     enum class Stop { Esc, Button, Close };
@@ -443,12 +443,13 @@ TEST_F(MainWindow, ASearchStopsOnEscOrItsButtonAndKeepsItsLevels)
                 form->close();
         });
         QTest::mouseClick(ui().Button3, Qt::LeftButton);
+        QCoreApplication::processEvents();
 
         EXPECT_EQ(buttonDuringSearch, QStringLiteral("&Стоп"));
         EXPECT_EQ(ui().Button3->text(), QStringLiteral("&Поиск"));
         EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Поиск остановлен."));
         EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
-        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->isVisible(), stop != Stop::Close); // the close comes once the search has stopped
         EXPECT_EQ(ui().PageControl1->currentIndex(), 1);
         EXPECT_EQ(ui().edE1->text(), QStringLiteral("0"));
         EXPECT_EQ(ui().edE2->text(), QStringLiteral("4.7471"));
