@@ -15,6 +15,7 @@
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
+#include "platform/widgets/qttranslations.h"
 #include "ui_formmain.h"
 
 namespace {
@@ -34,6 +35,7 @@ int RunProgram(int argc, char **argv)
     // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
     const QStringList parameters = CommandLineParameters(argc, argv);
     QApplication qtApplication(argc, argv);
+    InstallRussianQtTranslations(); // without them Qt's own texts stay English, and the program goes on
     AddFontsBesideProgram();
     SubstituteWindowFont();
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, testing and running need. Quick when all are there.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxkbcommon-dev
-          libgtest-dev googletest fonts-liberation2 fonts-dejavu-core
+          libgtest-dev googletest fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
           clang libclang-rt-14-dev) # clang: the libFuzzer target of the number texts
 if [ "${1:-}" = "--screens" ]; then
   packages+=(xvfb xauth openbox imagemagick xdotool)

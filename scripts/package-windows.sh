@@ -54,12 +54,12 @@ cmake --build "$linux_build" --target morsevib-levels --parallel "$(nproc)" >/de
 
 # --- The folder that the zip holds: the programs, the DLLs they import from Qt and MinGW (Windows'
 # own DLLs are on every Windows), the windows platform plugin and the native style, the help
-# book, the fonts, the licences and the README.
+# book, the fonts, Qt's Russian translations, the licences and the README.
 version=$(sed -n 's/^project(morsevib VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 name=morsevib-$version
 stage=$build/stage/$name
 rm -rf "$build/stage"
-mkdir -p "$stage/platforms" "$stage/styles" "$stage/fonts" "$stage/licenses"
+mkdir -p "$stage/platforms" "$stage/styles" "$stage/fonts" "$stage/translations" "$stage/licenses"
 cp "$build/app/morsevib.exe" "$build/cli/morsevib-levels.exe" "$stage/"
 cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 # The native look; without it Qt falls back to its own Fusion style.
@@ -67,6 +67,8 @@ cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
 cp -r "$build/app/morsevib-help" "$stage/"
 rm -f "$stage/morsevib-help/.copied"
 cp "$fonts"/*.ttf "$stage/fonts/"
+# Qt's own dialogs in Russian; the program looks for them in "translations" beside itself.
+cp /usr/share/qt6/translations/qtbase_ru.qm "$stage/translations/"
 
 dll_dirs=("$qt/bin")
 for dll in libstdc++-6.dll libwinpthread-1.dll; do
