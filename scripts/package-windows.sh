@@ -38,6 +38,9 @@ cmake --build "$build" --parallel "$(nproc)"
 fonts=$build/fonts
 mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif}-*.ttf "$fonts/"
+# Qt's Russian translations beside the tests, where the program finds them beside itself.
+mkdir -p "$build/tests/translations"
+cp /usr/share/qt6/translations/qtbase_ru.qm "$build/tests/translations/"
 echo "Running the Windows tests under Wine:"
 (cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
    QT_QPA_FONTDIR="Z:${fonts//\//\\}" ctest --output-on-failure --timeout 900 --parallel "$(nproc)")
