@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
+#include <csignal>
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
@@ -32,6 +33,10 @@ void AddFontsBesideProgram()
 int RunProgram(int argc, char **argv)
 {
     EnsureExtendedPrecision();
+#ifdef SIGXFSZ
+    // A save past a file size limit is to fail and say so, not to end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
     const QStringList parameters = CommandLineParameters(argc, argv);
     QApplication qtApplication(argc, argv);

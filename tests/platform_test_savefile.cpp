@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <optional>
 #ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -127,6 +129,31 @@ TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
     ExpectFailure({"a read-only file", path, QStringLiteral("нет прав на запись")}, "new levels");
     EXPECT_EQ(EntriesIn(folder.path()), QStringList{"levels.csv"});
     EXPECT_EQ(ReadAll(path), "old levels");
+}
+#endif
+
+#ifndef _WIN32
+// Past a file size limit the save fails and says so, as morsevib-levels says it of its output;
+// the program is not ended by the limit's signal.
+TEST(SaveWholeFile, PastAFileSizeLimitSaysSo)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
+    rlimit unlimited {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    const rlimit small{4096, unlimited.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::optional<QString> failure = SaveFailure(folder.filePath("levels.png"), QByteArray(16384, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &unlimited);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->toStdString(), QStringLiteral("Не удалось записать файл '%1': файл превысил допустимый размер")
+                                          .arg(folder.filePath("levels.png"))
+                                          .toStdString());
+    EXPECT_TRUE(EntriesIn(folder.path()).isEmpty());
 }
 #endif
 

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
 #ifndef _WIN32
 #include <climits>
 #include <unistd.h>
@@ -35,9 +36,22 @@ bool NameTooLong(const QFileInfo &target)
     return std::any_of(names.begin(), names.end(), [&](const QString &name) { return length(name) > nameMax; });
 }
 
-// Qt's own reasons are English; the student reads these. `error` is the one Qt reported when
-// the open, the write or the commit failed, taken before anything else could overwrite it.
-QString Reason(const QString &path, QFileDevice::FileError error)
+// Qt reports a full disk as such only where it writes itself, and a user's disk quota or a file
+// size limit never as other than a write error; its text for the failure, the system's own,
+// still tells them apart.
+bool DiskFull(const QString &systemText)
+{
+#ifdef EDQUOT
+    if (systemText == qt_error_string(EDQUOT))
+        return true;
+#endif
+    return systemText == qt_error_string(ENOSPC);
+}
+
+// Qt's own reasons are English; the student reads these. `error` and `systemText` are what Qt
+// reported when the open, the write or the commit failed, taken before anything else could
+// overwrite them.
+QString Reason(const QString &path, QFileDevice::FileError error, const QString &systemText)
 {
     const QFileInfo target(path);
     if (target.isDir())
@@ -47,8 +61,10 @@ QString Reason(const QString &path, QFileDevice::FileError error)
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
         return QStringLiteral("нет такой папки");
-    if (error == QFileDevice::ResourceError)
+    if (error == QFileDevice::ResourceError || DiskFull(systemText))
         return QStringLiteral("диск переполнен");
+    if (systemText == qt_error_string(EFBIG))
+        return QStringLiteral("файл превысил допустимый размер");
     // Before the write errors: Qt reports a read-only file that it refuses to replace as a
     // write error.
     if (!folder.isWritable() || (target.exists() && !target.isWritable()))
@@ -58,10 +74,10 @@ QString Reason(const QString &path, QFileDevice::FileError error)
     return QStringLiteral("файл не удаётся создать");
 }
 
-[[noreturn]] void Fail(const QString &path, QFileDevice::FileError error)
+[[noreturn]] void Fail(const QString &path, QFileDevice::FileError error, const QString &systemText)
 {
     throw Exception(QStringLiteral("Не удалось записать файл '%1': %2")
-                        .arg(QDir::toNativeSeparators(path), Reason(path, error))
+                        .arg(QDir::toNativeSeparators(path), Reason(path, error, systemText))
                         .toStdString());
 }
 
@@ -89,20 +105,21 @@ void SaveWholeFile(const QString &path, const QByteArray &contents)
         // plain file in its place.
         QFile device(path);
         if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            Fail(path, device.error());
+            Fail(path, device.error(), device.errorString());
         if (const QFileDevice::FileError error = WriteAll(device, contents); error != QFileDevice::NoError)
-            Fail(path, error);
+            Fail(path, error, device.errorString());
         return;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(path, file.error());
+        Fail(path, file.error(), file.errorString());
     // The temporary file is removed when the write fails. The reason is taken first: cancelling
     // sets an error of its own.
     if (const QFileDevice::FileError error = WriteAll(file, contents); error != QFileDevice::NoError) {
+        const QString systemText = file.errorString();
         file.cancelWriting();
-        Fail(path, error);
+        Fail(path, error, systemText);
     }
     if (!file.commit())
-        Fail(path, file.error());
+        Fail(path, file.error(), file.errorString());
 }
