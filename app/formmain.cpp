@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,6 +25,8 @@
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
+#include "diagram/reportdata.h"
+#include "diagram/reportfigure.h"
 #include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
 #include "platform/gui/windowfont.h"
@@ -190,6 +193,8 @@ void TformMain::ConnectHandlers()
     connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
     connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
+    connect(ui->SaveFigure1, &QAction::triggered, this, Guarded([this] { SaveFigure1Click(); }));
+    connect(ui->SaveData1, &QAction::triggered, this, Guarded([this] { SaveData1Click(); }));
     connect(ui->ZoomIn1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() + 1); }));
     connect(ui->ZoomOut1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() - 1); }));
     connect(ui->ZoomReset1, &QAction::triggered, this, Guarded([this] { Magnify(0); }));
@@ -329,6 +334,7 @@ void TformMain::Button1Click()
         pictures->Settle();
         DrawDiagrams(accepted, plot, *pictures);
         model = accepted;
+        lastRun = RunRecord::Of(accepted);
     };
     if (ManualCheckReruns())
         CheckEnergy(accepted, redraw);
@@ -336,6 +342,8 @@ void TformMain::Button1Click()
         redraw();
     ui->Stat1->setEnabled(true);
     ui->SavePicture1->setEnabled(true);
+    ui->SaveFigure1->setEnabled(true);
+    ui->SaveData1->setEnabled(true);
     ui->edE->setEnabled(true);
     ui->edStepManual->setEnabled(true);
     ui->Square1->setEnabled(true);
@@ -382,8 +390,10 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         MagnifiedCheckDrawing drawing(
             *pictures, checked.M, ui->Square1->isChecked(), [&stopper] { return stopper.StopRequested(); },
             std::move(beforeDrawing));
+        const ManualCheckInput input{E, step};
+        RecordingCheckSink recording(drawing, lastRun, checked, input, ui->Square1->isChecked());
         try {
-            result = ::CheckEnergy(checked, progression, ManualCheckInput{E, step}, drawing);
+            result = ::CheckEnergy(checked, progression, input, recording);
         } catch (const CheckStopped &) {
             // The trace stays as far as it got; the progression is not advanced.
             statusPanels[0]->setText(kCheckStopped);
@@ -481,7 +491,8 @@ void TformMain::AutoSearch()
     });
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
-    const SearchEnd end = ::AutoSearch(model, input, listing);
+    RecordingSearchSink recording(listing, lastRun, model, input, ui->Square1->isChecked());
+    const SearchEnd end = ::AutoSearch(model, input, recording);
     listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
     listing.Finish();
     formStatist->show();
@@ -505,6 +516,35 @@ void TformMain::SavePicture1Click()
     buffer.open(QIODevice::WriteOnly);
     graph->Bitmap().Image().save(&buffer, "PNG");
     SaveWholeFile(path, png);
+}
+
+// The names offered for the report's files pair up with those of the picture and the table saved
+// after the same run, and differ from them: "<name>-отчёт.pdf", "<name>-данные.csv".
+namespace {
+QString SuggestedReportPath(const QString &ending, const QString &suffix)
+{
+    const QFileInfo suggested(SuggestedSavePath(suffix));
+    return suggested.path() + u'/' + suggested.completeBaseName() + ending + u'.' + suffix;
+}
+} // namespace
+
+// A PDF, or a PNG at 300 dpi when the name chosen ends in .png.
+void TformMain::SaveFigure1Click()
+{
+    const QString path = ChooseSaveFile(
+        {this, QStringLiteral("Сохранить рисунок для отчёта"), SuggestedReportPath(QStringLiteral("-отчёт"), QStringLiteral("pdf")),
+         QStringLiteral("Рисунок PDF (*.pdf);;Рисунок PNG, 300 точек на дюйм (*.png)"), QStringLiteral("pdf")});
+    if (!path.isEmpty())
+        SaveReportFigure(path, lastRun, DecimalSeparator());
+}
+
+void TformMain::SaveData1Click()
+{
+    const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить данные"),
+                                         SuggestedReportPath(QStringLiteral("-данные"), QStringLiteral("csv")),
+                                         QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+    if (!path.isEmpty())
+        SaveReportData(path, lastRun, DecimalSeparator());
 }
 
 void TformMain::Magnify(int index)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "diagram/plotgeometry.h"
+#include "diagram/runrecord.h"
 #include "physics/morsemodel.h"
 #include "search/manualcheck.h"
 
@@ -53,6 +54,10 @@ public:
     bool PageControl1Changing();
     void Button3Click();
     void SavePicture1Click();
+    // The figure for a report and the numbers behind it, from what the last search or check
+    // reported.
+    void SaveFigure1Click();
+    void SaveData1Click();
     // Shows the picture at MagnifiedPictures::Factors[index]: the view's size, twice or four times it.
     void Magnify(int index);
     MagnifiedPictures &Pictures() { return *pictures; }
@@ -94,5 +99,8 @@ private:
     MorseModel model;
     PlotGeometry plot;
     LevelProgression progression;
+    // What the last search or check reported, with the molecule it ran for: the figure and the
+    // data are made from it. Accept starts it anew with the molecule alone.
+    RunRecord lastRun;
     std::unique_ptr<MagnifiedPictures> pictures; // the view's picture at each magnification
 };

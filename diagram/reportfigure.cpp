@@ -24,7 +24,7 @@
 namespace {
 // ---- The look: every size in tenths of a millimetre. ----
 constexpr double kMargin = 150;
-constexpr int kTitleSize = 45;   // 4.5 mm, about 13 points
+constexpr int kTitleSize = 50;   // 5 mm, about 14 points
 constexpr int kTextSize = 34;    // axis titles, caption
 constexpr int kTickSize = 32;    // tick labels
 constexpr int kLabelSize = 30;   // level labels, legend
@@ -63,13 +63,14 @@ QPen TickPen() { return QPen(kInk, 2.5); }
 QPen LeaderPen() { return QPen(kLeaderColor, 1.5); }
 
 // The Liberation fonts carry Cyrillic and Greek; without hinting, the text keeps its shape and
-// width at every resolution, so the picture and the PDF are laid out alike.
-QFont FigureFont(int size, bool bold = false)
+// width at every resolution, so the picture and the PDF are laid out alike. One face throughout:
+// a PDF that embeds two lists them in an order that changes from run to run, and the same figure
+// is to be the same file.
+QFont FigureFont(int size)
 {
     QFont font(QStringLiteral("Liberation Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(size);
-    font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
@@ -161,7 +162,7 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
     layout.rTicks = ChooseTicks(frame.rLow, frame.rHigh);
     layout.eTicks = ChooseTicks(frame.eLow, frame.eHigh);
 
-    const QFontMetricsF title(FigureFont(kTitleSize, true)), text(FigureFont(kTextSize)), tick(FigureFont(kTickSize));
+    const QFontMetricsF title(FigureFont(kTitleSize)), text(FigureFont(kTextSize)), tick(FigureFont(kTickSize));
     const double width = kFigureWidth - 2 * kMargin;
     layout.title = QRectF(kMargin, kMargin, width, title.height());
     const QRectF captionBounds =
@@ -177,7 +178,10 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
         energies << CurveEnergy(curve, separator);
     }
     const QFont labelFont = FigureFont(kLabelSize);
-    const double energyOffset = WidestText(names, labelFont) + QFontMetricsF(labelFont).horizontalAdvance(QStringLiteral("   "));
+    // Levels' energies stand apart from their v; a trial energy follows its "E =".
+    const bool levels = std::any_of(record.Curves.begin(), record.Curves.end(), [](const RecordedCurve &curve) { return bool(curve.V); });
+    const double energyOffset = WidestText(names, labelFont) +
+                                QFontMetricsF(labelFont).horizontalAdvance(levels ? QStringLiteral("   ") : QStringLiteral(" "));
 
     const double left = kMargin + WidestText(eTexts, FigureFont(kTickSize)) + kTickLength + kGap;
     double right = kFigureWidth - kMargin;
@@ -496,7 +500,7 @@ void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimal
     DrawLegend(painter, frame, record, decimalSeparator);
 
     painter.setPen(kInk);
-    painter.setFont(FigureFont(kTitleSize, true));
+    painter.setFont(FigureFont(kTitleSize));
     painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop, Title(record));
     painter.setFont(FigureFont(kTextSize));
     painter.drawText(layout.caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);

@@ -68,7 +68,8 @@ private:
 };
 
 // The search's reports handed on to `inner` and kept in `record`. The record starts anew at the
-// search's first report, so a search refused before it leaves the last record as it was.
+// search's first report, once `inner` has taken it (and may have drawn the diagram afresh), so a
+// search refused before it leaves the last record as it was.
 class RecordingSearchSink final : public AutoSearchSink {
 public:
     RecordingSearchSink(AutoSearchSink &inner, RunRecord &record, const MorseModel &model,
@@ -76,22 +77,23 @@ public:
         : inner(inner), record(record), recorder(record), model(model), input(input), square(square)
     {
     }
+    // The record starts after `inner` has taken the report, which may draw the diagram afresh.
     void Progress(Extended percent) override
     {
-        Begin();
         inner.Progress(percent);
+        Begin();
     }
     void Gauge(int percent) override { inner.Gauge(percent); }
     void Level(const FoundLevel &level) override
     {
-        Begin();
         inner.Level(level);
+        Begin();
         levelV = level.V;
     }
     void TraceStart(Extended energy, Extended runEnd) override
     {
-        Begin();
         inner.TraceStart(energy, runEnd);
+        Begin();
         recorder.StartCurve(energy, runEnd + kSearchLineOverhang, levelV);
         levelV.reset();
     }
@@ -101,7 +103,11 @@ public:
         recorder.Point(r, y);
     }
     bool StopRequested() override { return inner.StopRequested(); }
-    void Limits(const SearchLimits &limits) override { inner.Limits(limits); }
+    void Limits(const SearchLimits &limits) override
+    {
+        inner.Limits(limits);
+        Begin();
+    }
 
 private:
     void Begin();
@@ -117,7 +123,8 @@ private:
 };
 
 // The check's reports handed on to `inner` and kept in `record`, which starts anew at the check's
-// first report. Taken by CheckEnergy as its own type, so that every step is called directly.
+// first report, once `inner` has taken it. Taken by CheckEnergy as its own type, so that every
+// step is called directly.
 template <std::derived_from<ManualCheckSink> Inner>
 class RecordingCheckSink final : public ManualCheckSink {
 public:
@@ -128,10 +135,10 @@ public:
     }
     void EnergyLine(Extended E, Extended runEnd) override
     {
+        inner.EnergyLine(E, runEnd);
         record = RunRecord::Of(model);
         record.Square = square;
         record.Check = input;
-        inner.EnergyLine(E, runEnd);
         recorder.StartCurve(E, runEnd, std::nullopt);
     }
     // A point the drawing refuses (the student stopped the check there) is not kept either.
