@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxkbcommon-dev
           libgtest-dev googletest fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
-          clang libclang-rt-14-dev) # clang: the libFuzzer target of the number texts
+          clang libclang-rt-14-dev # clang: the libFuzzer target of the number texts
+          poppler-utils python3)   # the tests read the report's PDF and its CSV back with them
 if [ "${1:-}" = "--screens" ]; then
   packages+=(xvfb xauth openbox imagemagick xdotool)
 fi

@@ -1,0 +1,271 @@
+// morsevib-levels --figure and --data: the PDF read back by poppler (pages, size, the text on the
+// figure), the picture's size and resolution, the CSV read back by Python's csv module, the
+// locale's separators, and writes that fail.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "tests/testpaths.h"
+
+namespace {
+struct Outcome {
+    bool crashed = true;
+    int exitCode = -1;
+    QStringList out; // lines
+    QStringList err;
+};
+
+// The program under the given locale (LC_ALL), which sets the decimal separator of its files.
+Outcome RunLevels(const QStringList &arguments, const QString &locale = QStringLiteral("C"))
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), locale);
+    process.setProcessEnvironment(environment);
+    process.start(LevelsProgramPath(), arguments);
+    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(u' ').toStdString();
+    Outcome outcome;
+    outcome.crashed = process.exitStatus() != QProcess::NormalExit;
+    outcome.exitCode = process.exitCode();
+    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return outcome;
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+#ifndef _WIN32
+// A tool's standard output; the test fails when the tool is missing or fails.
+QString ToolOutput(const QString &tool, const QStringList &arguments, const QByteArray &input = {})
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) {
+        ADD_FAILURE() << tool.toStdString() << " is missing: scripts/install-deps.sh installs poppler-utils and python3";
+        return {};
+    }
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << tool.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The CSV as Python's csv module reads it: the header, the number of rows, and per column the
+// count of numbers; the largest difference of the V column from the Morse formula (R0, B, D of
+// H2) relative to V.
+const char kReadBack[] = R"(
+import csv, json, math, sys
+path, delimiter, point = sys.argv[1], sys.argv[2], sys.argv[3]
+with open(path, encoding="utf-8-sig", newline="") as f:
+    rows = list(csv.reader(f, delimiter=delimiter))
+header, body = rows[0], rows[1:]
+number = lambda text: float(text.replace(point, "."))
+filled = [sum(1 for row in body if row[c] != "") for c in range(len(header))]
+worst = 0.0
+for row in body:
+    r, v = number(row[0]), number(row[1])
+    morse = 4.7471 * (1 - math.exp(-1.944 * (r - 0.7415))) ** 2
+    worst = max(worst, abs(v - morse) / max(morse, 1e-12))
+widths = sorted(set(len(row) for row in rows))
+print(json.dumps({"header": header, "rows": len(body), "filled": filled, "worst": worst, "widths": widths}))
+)";
+
+QJsonObject ReadBackCsv(const QString &path, QChar delimiter, QChar point)
+{
+    const QString json =
+        ToolOutput(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kReadBack), path, delimiter, point});
+    return QJsonDocument::fromJson(json.toUtf8()).object();
+}
+
+// The default search with the figure and the data, and what poppler and Python read from them.
+TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("figure.pdf")), csv = folder.filePath(QStringLiteral("data.csv"));
+    const Outcome run = RunLevels({QStringLiteral("--figure"), pdf, QStringLiteral("--data"), csv});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.join(u'\n').toStdString();
+    ASSERT_EQ(run.out.size(), 18);
+    EXPECT_EQ(run.out[0], QStringLiteral("label,energy,v,morse"));
+
+    const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)")))) << info.toStdString();
+
+    // Every level printed is labelled on the figure with its v and its energy; the axes carry
+    // their units and marks, the caption the parameters.
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    for (qsizetype row = 1; row < run.out.size(); ++row) {
+        const QStringList fields = run.out[row].split(u',');
+        const QString label = QStringLiteral("v = %1 %2 эВ").arg(fields[2], fields[1]);
+        EXPECT_TRUE(text.contains(label)) << label.toStdString() << " missing from:\n" << text.toStdString();
+    }
+    for (const char *expected : {"E, эВ", "r, Å", "0.0", "0.5", "1.5", "3.5", "R0 = 0.7415 Å", "B = 1.944 1/Å",
+                                 "D = 4.7471 эВ", "M = 0.504 а. е. м.", "поиск от 0 до 4.7471 эВ с шагом 0.005 эВ",
+                                 "шаг по r 0.0001 Å", "энергия диссоциации D = 4.7471 эВ"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << text.toStdString();
+
+    // The page renders: A4 landscape at 72 dpi, not blank.
+    const QString prefix = folder.filePath(QStringLiteral("page"));
+    ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                            QStringLiteral("-singlefile"), pdf, prefix});
+    const QImage page(prefix + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.size(), QSize(842, 595));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 5000);
+
+    // r, V and one psi column per level; each curve hundreds to a few thousand points, all at
+    // the step of the longest run.
+    const QJsonObject data = ReadBackCsv(csv, u',', u'.');
+    const QJsonArray header = data[QStringLiteral("header")].toArray();
+    ASSERT_EQ(header.size(), 2 + 17);
+    EXPECT_EQ(header[0].toString(), QStringLiteral("r (Å)"));
+    EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
+    for (int level = 0; level < 17; ++level) {
+        const QStringList fields = run.out[level + 1].split(u',');
+        EXPECT_EQ(header[2 + level].toString(), QStringLiteral("ψ v=%1 (E = %2 эВ)").arg(fields[2], fields[1]));
+    }
+    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17});
+    const int rows = data[QStringLiteral("rows")].toInt();
+    const QJsonArray filled = data[QStringLiteral("filled")].toArray();
+    EXPECT_EQ(filled[0].toInt(), rows);
+    EXPECT_EQ(filled[1].toInt(), rows);
+    for (int column = 2; column < header.size(); ++column) {
+        EXPECT_GE(filled[column].toInt(), 500) << header[column].toString().toStdString();
+        EXPECT_LE(filled[column].toInt(), 4096) << header[column].toString().toStdString();
+    }
+    EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
+}
+
+// Where the locale writes a decimal comma, the files take it, with semicolons between the cells;
+// the printed CSV keeps the point. A check gives the trial energy's curve.
+TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("check.pdf")), csv = folder.filePath(QStringLiteral("check.csv"));
+    const Outcome run = RunLevels({QStringLiteral("--check"), QStringLiteral("0.2688"), QStringLiteral("--figure"), pdf,
+                                   QStringLiteral("--data"), csv},
+                                  QStringLiteral("ru_RU.UTF-8"));
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    ASSERT_EQ(run.out.size(), 2);
+    EXPECT_TRUE(run.out[0].startsWith(QStringLiteral("tail,0.")));
+
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    for (const char *expected : {"E = 0,2688 эВ", "R0 = 0,7415 Å", "пробная энергия 0,2688 эВ", "шаг по r 0,0001 Å", "0,5"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("v = ")));
+
+    const QJsonObject data = ReadBackCsv(csv, u';', u',');
+    const QJsonArray header = data[QStringLiteral("header")].toArray();
+    ASSERT_EQ(header.size(), 3);
+    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ)"));
+    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{3});
+    EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
+}
+#endif
+
+// A name ending in .png gets the page as a picture at 300 dpi.
+TEST(LevelsReport, AFigureNamedPngIsAPictureAtThreeHundredDpi)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("figure.PNG"));
+    const Outcome run = RunLevels({QStringLiteral("--E2"), QStringLiteral("1"), QStringLiteral("--square"),
+                                   QStringLiteral("--figure"), png});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.isEmpty());
+    const QImage image(png, "PNG");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(3508, 2480));
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);
+}
+
+// A file that cannot be written is reported on one line naming it, leaves nothing behind, and
+// fails the run; the levels are printed all the same, and the other file is written.
+TEST(LevelsReport, AFailedWriteIsReportedAndLeavesNoFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const struct {
+        const char *option;
+        const char *suffix;
+        const char *otherOption;
+    } files[] = {{"--figure", ".pdf", "--data"}, {"--figure", ".png", "--data"}, {"--data", ".csv", "--figure"}};
+    for (const auto &file : files) {
+        const QString suffix = QString::fromUtf8(file.suffix);
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken") + suffix));
+        struct Case {
+            QString path;
+            QString reason;
+        };
+        std::vector<Case> cases{
+            {folder.filePath(QStringLiteral("taken") + suffix), QStringLiteral("на этом месте находится папка")},
+            {folder.filePath(QStringLiteral("missing/report") + suffix), QStringLiteral("нет такой папки")},
+        };
+#ifdef Q_OS_LINUX
+        cases.push_back({QStringLiteral("/dev/full"), QStringLiteral("диск переполнен")});
+#endif
+        // A plain file in place of the device would spoil the machine's /dev/full for everyone.
+        ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(file.option) + " " + c.path.toStdString());
+            const QString other = folder.filePath(QStringLiteral("other"));
+            const Outcome run = RunLevels({QStringLiteral("--E2"), QStringLiteral("1"), QString::fromUtf8(file.option), c.path,
+                                           QString::fromUtf8(file.otherOption), other});
+            EXPECT_FALSE(run.crashed);
+            EXPECT_EQ(run.exitCode, 1);
+            ASSERT_EQ(run.err.size(), 1) << run.err.join(u'\n').toStdString();
+            EXPECT_EQ(run.err[0],
+                      QStringLiteral("Не удалось записать файл '%1': %2.").arg(QDir::toNativeSeparators(c.path), c.reason));
+            EXPECT_EQ(run.out.size(), 3) << "the header and the two levels";
+            EXPECT_FALSE(QFileInfo(c.path).isFile());
+            EXPECT_TRUE(QFile::remove(other)) << "the other file is written";
+        }
+    }
+    // Only the folders standing in the way are left: no temporary file, no half-written file.
+    EXPECT_EQ(FilesIn(folder.path()),
+              (QStringList{QStringLiteral("taken.csv"), QStringLiteral("taken.pdf"), QStringLiteral("taken.png")}));
+}
+
+TEST(LevelsReport, AFileOptionWithoutANameIsNotUnderstood)
+{
+    const struct {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{QStringLiteral("--figure")}, QStringLiteral("--figure needs a value")},
+        {{QStringLiteral("--data=")}, QStringLiteral("--data needs a file name")},
+        {{QStringLiteral("--figure"), QString()}, QStringLiteral("--figure needs a file name")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Outcome run = RunLevels(c.arguments);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.out.isEmpty());
+        ASSERT_EQ(run.err.size(), 1);
+        EXPECT_TRUE(run.err[0].contains(c.message)) << run.err[0].toStdString();
+    }
+}
+} // namespace
