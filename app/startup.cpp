@@ -1,9 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFont>
-#include <QFontDatabase>
 #include <QIcon>
 #include <csignal>
 
@@ -13,22 +11,12 @@
 #include "dialogs/questdlg.h"
 #include "dialogs/startupgate.h"
 #include "platform/core/precision.h"
+#include "platform/gui/programfonts.h"
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/qttranslations.h"
 #include "ui_formmain.h"
-
-namespace {
-// Where the system lacks the fonts the layouts and formulas were made for (Windows has no Liberation
-// fonts), they travel with the program in the folder "fonts" beside it.
-void AddFontsBesideProgram()
-{
-    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/fonts"));
-    for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(folder.filePath(file));
-}
-} // namespace
 
 int RunProgram(int argc, char **argv)
 {
