@@ -157,8 +157,9 @@ QList<QStringList> TformStatist::Rows(const QList<int> &levelRows) const
     if (wanted.isEmpty())
         for (int row = 1; row < RowCount(); ++row)
             wanted.append(row);
-    // The header as the window shows it, also before its first showing has written it.
-    QList<QStringList> rows{{QStringLiteral("Уровень"), QStringLiteral("Энергия")}};
+    // The header as the window shows it, also before its first showing has written it, with the
+    // energy's unit, which the narrow grid has no room for.
+    QList<QStringList> rows{{QStringLiteral("Уровень"), QStringLiteral("Энергия, эВ")}};
     for (int row : wanted) {
         const QStringList cells{Cell(0, row), Cell(1, row)};
         // The row kept ready for a further level is blank.

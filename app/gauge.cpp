@@ -28,6 +28,11 @@ void TGauge::paintEvent(QPaintEvent *)
     QFont font = this->font();
     font.setPixelSize(12);
     painter.setFont(font);
+    const QString text = QString::number(progress) + u'%';
+    painter.setClipRect(bar);
     painter.setPen(QColor(255, 255, 0));
-    painter.drawText(inside, Qt::AlignCenter, QString::number(progress) + u'%');
+    painter.drawText(inside, Qt::AlignCenter, text);
+    painter.setClipRect(QRect(bar.topRight() + QPoint(1, 0), inside.bottomRight()));
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawText(inside, Qt::AlignCenter, text);
 }

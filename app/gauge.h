@@ -1,5 +1,6 @@
 #pragma once
-// The progress gauge: a horizontal navy bar over 0..100 with its percentage in yellow.
+// The progress gauge: a horizontal navy bar over 0..100 with its percentage in yellow over the
+// bar and in navy over the white rest, so that it reads at every percentage.
 // It repaints at once when its whole-number percentage changes, so progress shows while a
 // long computation holds the event loop.
 #include <QWidget>

@@ -1,5 +1,7 @@
 #include "app/searchlisting.h"
 
+#include <cmath>
+
 #include "platform/gui/numtext.h"
 
 SearchListing::SearchListing(LevelTable &table, SearchDrawing &drawing,
@@ -17,14 +19,25 @@ void SearchListing::Finish()
     table.SetCell(1, last, QStringLiteral(" "));
 }
 
+// The caption and the gauge change together, when the whole percent does, and show the same
+// energy's progress. A caption rewritten at every trial energy, thousands of times a second,
+// keeps the window manager redrawing the title bar far behind the search, while the gauge,
+// which the window draws itself, is up to date.
 void SearchListing::Progress(Extended percent)
 {
+    const Extended whole = std::round(percent);
+    if (captionWhole && *captionWhole == whole)
+        return;
+    captionWhole = whole;
     if (showCaption)
         showCaption(FloatToStrF(percent, 4, 3) + QStringLiteral(" %"));
 }
 
 void SearchListing::Gauge(int percent)
 {
+    if (gaugeShown == percent)
+        return;
+    gaugeShown = percent;
     if (showGauge)
         showGauge(percent);
 }

@@ -3,6 +3,7 @@
 // level, the energy lines and traces over the diagram, the progress in the caption and the gauge.
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "app/leveltable.h"
 #include "diagram/leveldrawing.h"
@@ -34,4 +35,6 @@ private:
     std::function<void(const QString &)> showCaption;
     std::function<void(int)> showGauge;
     std::function<bool()> stopRequest;
+    std::optional<Extended> captionWhole; // the whole percent of the caption shown
+    std::optional<int> gaugeShown;
 };
