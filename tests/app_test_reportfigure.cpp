@@ -95,16 +95,20 @@ protected:
 };
 
 // After the default search, the window's figure (as a PDF and as a picture) and data are what
-// morsevib-levels writes for the same parameters, byte for byte but for the PDF's date, with the
-// comma and with the point.
+// morsevib-levels writes for the same parameters, byte for byte but for the PDF's date, in the
+// system's locale and, where the environment chooses it, with the decimal comma.
 TEST_F(ReportFigureTest, TheWindowsFigureIsTheCommandLinesDrawing)
 {
-    const struct {
+    struct Case {
         QChar separator;
-        const char *locale; // where morsevib-levels takes the same separator from
-    } cases[] = {{u'.', "C"}, {u',', "ru_RU.UTF-8"}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.locale);
+        QString locale; // LC_ALL for morsevib-levels, that gives it the same separator; empty: as this test's
+    };
+    std::vector<Case> cases{{SystemDecimalSeparator(), {}}};
+#ifndef _WIN32
+    cases.push_back({u',', QStringLiteral("ru_RU.UTF-8")});
+#endif
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.locale.toStdString());
         const DecimalSeparatorScope separator(c.separator);
         Create();
         Accept();
@@ -120,7 +124,8 @@ TEST_F(ReportFigureTest, TheWindowsFigureIsTheCommandLinesDrawing)
         for (const QString &figure : {QStringLiteral("cli-figure.pdf"), QStringLiteral("cli-figure.png")}) {
             QProcess levels;
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert(QStringLiteral("LC_ALL"), QString::fromUtf8(c.locale));
+            if (!c.locale.isEmpty())
+                environment.insert(QStringLiteral("LC_ALL"), c.locale);
             levels.setProcessEnvironment(environment);
             levels.start(LevelsProgramPath(), {QStringLiteral("--figure"), folder.filePath(figure), QStringLiteral("--data"),
                                               folder.filePath(QStringLiteral("cli-data.csv"))});
