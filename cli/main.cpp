@@ -175,12 +175,13 @@ bool WritePicture(const TBitmap &bitmap, const QString &file)
 // The picture, the report's figure and its data, each asked for written whole or not at all; a
 // failure is reported naming the file, and the others are still written. The figure and the data
 // take the system's decimal separator, as the window writes them; only the printed CSV keeps the
-// point.
-bool WriteFiles(const Picture &picture, const LevelsOptions &options)
+// point. They are made only over a diagram that could be drawn, as the window offers them only
+// then: whatever stopped the diagram is the run's failure, reported once.
+bool WriteFiles(const Picture &picture, const LevelsOptions &options, bool diagramDrawn)
 {
     bool written = !options.Png || WritePicture(picture.bitmap, *options.Png);
     const auto save = [&](const std::optional<QString> &path, void (*saveTo)(const QString &, const RunRecord &, QChar)) {
-        if (!path)
+        if (!path || !diagramDrawn)
             return;
         try {
             saveTo(*path, picture.record, SystemDecimalSeparator());
@@ -204,8 +205,10 @@ int Run(const LevelsOptions &options)
         picture.bitmap.SetHeight(options.Height);
         picture.bitmap.SetWidth(options.Width);
     }
+    bool diagramDrawn = false;
     try {
         DrawDiagram(model, picture.geometry, picture.bitmap, options.Width, options.Height);
+        diagramDrawn = true;
         if (options.Check)
             PrintCheck(model, picture, options);
         else
@@ -214,10 +217,10 @@ int Run(const LevelsOptions &options)
         FinishOutput();
     } catch (...) {
         // The window keeps showing what was drawn before the failure.
-        WriteFiles(picture, options);
+        WriteFiles(picture, options, diagramDrawn);
         throw;
     }
-    return WriteFiles(picture, options) ? kExitSuccess : kExitFailure;
+    return WriteFiles(picture, options, diagramDrawn) ? kExitSuccess : kExitFailure;
 }
 } // namespace
 

@@ -249,6 +249,21 @@ TEST(LevelsReport, AFailedWriteIsReportedAndLeavesNoFile)
               (QStringList{QStringLiteral("taken.csv"), QStringLiteral("taken.pdf"), QStringLiteral("taken.png")}));
 }
 
+// A potential whose diagram cannot be drawn fails the run once; no figure or data is made of it,
+// as the window offers none before a diagram was drawn.
+TEST(LevelsReport, NoFilesOverADiagramThatCannotBeDrawn)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Outcome run = RunLevels({QStringLiteral("--D"), QStringLiteral("0"), QStringLiteral("--figure"),
+                                   folder.filePath(QStringLiteral("figure.pdf")), QStringLiteral("--data"),
+                                   folder.filePath(QStringLiteral("data.csv"))});
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringList{QStringLiteral("Floating point division by zero.")});
+    EXPECT_TRUE(FilesIn(folder.path()).isEmpty()) << FilesIn(folder.path()).join(u' ').toStdString();
+}
+
 TEST(LevelsReport, AFileOptionWithoutANameIsNotUnderstood)
 {
     const struct {
