@@ -30,6 +30,7 @@
 #include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
 #include "platform/gui/windowfont.h"
+#include "platform/widgets/altletters.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
@@ -199,6 +200,7 @@ void TformMain::ConnectHandlers()
     connect(ui->ZoomOut1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() - 1); }));
     connect(ui->ZoomReset1, &QAction::triggered, this, Guarded([this] { Magnify(0); }));
     new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
+    new AltLettersIgnored(this);
     // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(ui->Prog1->menuAction()); });

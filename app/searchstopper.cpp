@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QWidget>
 
 namespace {
@@ -78,13 +79,21 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
     }
     if (!IsUserInput(event->type()))
         return false;
-    if (event->type() == QEvent::Shortcut)
-        return true; // menu shortcuts go to actions, not to widgets
+    if (event->type() == QEvent::Shortcut) {
+        // The button's own access key comes as a shortcut to it; menu shortcuts go to actions.
+        if (watched == button)
+            stopRequested = true;
+        return true;
+    }
     if (!toWidget)
         return false;
     if (event->type() == QEvent::KeyPress) {
+        // Esc, or Alt with the underlined letter of «Стоп», as a click on the button would.
         const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape)
+        const bool accessKey = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+                               QKeySequence(Qt::AltModifier | Qt::Key(key->key())) ==
+                                   QKeySequence::mnemonic(button->text());
+        if (key->key() == Qt::Key_Escape || accessKey)
             stopRequested = true;
         return true;
     }

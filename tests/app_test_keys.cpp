@@ -1,0 +1,98 @@
+// Keys with Alt in the main window: Alt with a letter that names nothing types nothing into a
+// field (a desktop program ignores such a key), whatever the keyboard layout; Alt with the
+// underlined letter of «Стоп» stops the search that is running.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/formmain.h"
+#include "app/formstatist.h"
+#include "app/pagecontrol.h"
+#include "tests/mainwindow.h"
+#include "tests/messagerecorder.h"
+#include "tests/scopes.h"
+#include "ui_formmain.h"
+
+namespace {
+
+// A key as the keyboard gives it: its code and the text its layout makes of it.
+void PressAndRelease(QWidget *widget, Qt::Key key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    QTest::sendKeyEvent(QTest::Press, widget, key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Release, widget, key, text, modifiers);
+}
+
+class KeysTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        OpenMainWindow(form, statist, true, {900, 600});
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QApplication::processEvents();
+        form->Form().Button1->click();
+    }
+
+    DecimalSeparatorScope point{u'.'};
+    MessageRecorder recorder;
+    std::unique_ptr<TformMain> form;
+    std::unique_ptr<TformStatist> statist;
+};
+
+TEST_F(KeysTest, AltWithALetterThatNamesNothingTypesNothing)
+{
+    Ui::TformMain &ui = form->Form();
+    const struct {
+        const char *layout;
+        Qt::Key key;
+        const char16_t *text;
+    } keys[] = {
+        {"US", Qt::Key_G, u"g"},
+        {"US", Qt::Key_Q, u"q"},
+        {"Russian", Qt::Key(0x420), u"р"}, // Р
+        {"Russian", Qt::Key(0x419), u"й"}, // Й
+    };
+    for (int page : {0, 1}) {
+        ui.PageControl1->setCurrentIndex(page);
+        QLineEdit *const fields[] = {page == 0 ? ui.edE : ui.edStepAuto, ui.edR0};
+        for (QLineEdit *field : fields) {
+            for (const auto &k : keys) {
+                SCOPED_TRACE(std::string(k.layout) + " layout, " + field->objectName().toStdString());
+                const QString before = field->text();
+                field->setFocus();
+                PressAndRelease(field, k.key, QString::fromUtf16(k.text), Qt::AltModifier);
+                EXPECT_EQ(field->text(), before);
+                // The same letter without Alt is typed as ever.
+                PressAndRelease(field, k.key, QString::fromUtf16(k.text), Qt::NoModifier);
+                EXPECT_EQ(field->text(), before + QString::fromUtf16(k.text));
+                field->setText(before);
+            }
+        }
+    }
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+}
+
+TEST_F(KeysTest, AltWithTheUnderlinedLetterOfStopStopsTheSearch)
+{
+    Ui::TformMain &ui = form->Form();
+    ui.PageControl1->setCurrentIndex(1);
+    ui.edStepAuto2->setText(QStringLiteral("0.00001"));
+    QString buttonWhileRunning;
+    QTimer::singleShot(0, form.get(), [&] {
+        buttonWhileRunning = ui.Button3->text();
+        PressAndRelease(ui.edE1, Qt::Key(0x421), QStringLiteral("с"), Qt::AltModifier); // С
+    });
+    ui.Button3->click();
+    EXPECT_EQ(buttonWhileRunning, QStringLiteral("&Стоп"));
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Поиск остановлен."));
+    EXPECT_EQ(ui.edE1->text(), QStringLiteral("0"));
+    EXPECT_LT(statist->RowCount() - 2, 17); // the whole search finds 17
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+}
+
+} // namespace
