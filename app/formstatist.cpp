@@ -30,7 +30,9 @@ constexpr int kMinHeight = 150;
 } // namespace
 
 TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
-    : QWidget(mainWindowWidget, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
+    // A tool window of the main window floats over it without staying on top of everything: the
+    // program's message boxes, file dialogs and help come above it.
+    : QWidget(mainWindowWidget, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
       ui(std::make_unique<Ui::TformStatist>()), mainWindow(mainWindowWidget), statItem(statMenuItem)
 {
     ui->setupUi(this);

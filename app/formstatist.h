@@ -1,6 +1,6 @@
 #pragma once
-// The statistics window: a small stay-on-top tool window listing the levels of the last
-// automatic search. It keeps the check mark of the main window's menu item in step with its
+// The statistics window: a small tool window floating over the main window, listing the levels
+// of the last automatic search. It keeps the check mark of the main window's menu item in step with its
 // visibility.
 #include <QList>
 #include <QStringList>

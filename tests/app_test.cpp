@@ -337,7 +337,7 @@ TEST_F(MainWindow, StatisticsWindowFollowsTheMenuItem)
     EXPECT_EQ(statist->Cell(1, 0), QStringLiteral("Энергия"));
     EXPECT_EQ(statist->RowCount(), 2);
     EXPECT_EQ(statist->windowTitle(), QStringLiteral("Статистика."));
-    EXPECT_TRUE(statist->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(statist->windowFlags() & Qt::Tool); // over the main window, not over everything
 
     statist->close(); // the window's own close button only hides it
     EXPECT_FALSE(statist->isVisible());
