@@ -131,4 +131,38 @@ TEST_F(DesktopTest, HelpFromTheStatisticsWindowComesAboveIt)
     HelpViewer::Instance().Quit();
 }
 
+// Keys as the X server delivers them, on the US and on the Russian layout: Alt with a letter
+// that names nothing types nothing into a field, the letter alone is typed.
+TEST_F(DesktopTest, AltWithALetterTypesNothingOnEitherLayout)
+{
+    const struct {
+        const char *layout;
+        const char *key;      // the key pressed, by the symbol the layout gives it
+        const char16_t *text; // what the key types on this layout
+    } keys[] = {
+        {"us", "g", u"g"},
+        {"ru", "Cyrillic_er", u"р"},
+    };
+    QLineEdit *field = form->Form().edR0;
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (const auto &k : keys) {
+        SCOPED_TRACE(k.layout);
+        ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QString::fromLatin1(k.layout)}), 0);
+        QTest::qWait(300); // the new layout reaches the program
+        field->setFocus();
+        field->setText(QStringLiteral("0.7415"));
+        field->end(false);
+        const auto press = [](const QString &keys) {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+            QTest::qWait(300);
+        };
+        press(QStringLiteral("alt+") + QString::fromLatin1(k.key));
+        EXPECT_EQ(field->text(), QStringLiteral("0.7415"));
+        press(QString::fromLatin1(k.key));
+        EXPECT_EQ(field->text(), QStringLiteral("0.7415") + QString::fromUtf16(k.text));
+    }
+    QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+}
+
 } // namespace
