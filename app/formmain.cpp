@@ -20,6 +20,7 @@
 #include "app/magnifieddrawing.h"
 #include "app/magnifiedpictures.h"
 #include "app/parameters.h"
+#include "app/recordeddrawing.h"
 #include "app/searchlisting.h"
 #include "app/searchstopper.h"
 #include "controls/dragimage.h"
@@ -74,21 +75,39 @@ void DrawDiagrams(const MorseModel &model, PlotGeometry &plot, MagnifiedPictures
         std::rethrow_exception(failure);
 }
 
+// The last search from its record, into every picture that does not wait to be drawn when it is
+// shown. The plain picture's failure is the one reported; the magnified pictures' are not.
+void DrawRecordedSearches(const RunRecord &search, MagnifiedPictures &pictures)
+{
+    for (int index = 1; index < MagnifiedPictures::Count; ++index) {
+        if (pictures.Waiting(index))
+            continue;
+        try {
+            DrawRecordedSearch(search, pictures.Picture(index), pictures.Geometry(index));
+        } catch (...) {
+        }
+    }
+    DrawRecordedSearch(search, pictures.Picture(0), pictures.Geometry(0));
+}
+
 // What a resize drew into the pictures seen, drawn into a picture that waited until it is shown:
-// the diagram and the manual check, from the values they were drawn with. Its failures were
-// reported when the pictures seen met them. The check counted its level when it ran; here it
-// runs on a copy of the progression.
+// the diagram and the manual check, from the values they were drawn with, or the last search
+// from its record. Its failures were reported when the pictures seen met them. The check counted
+// its level when it ran; here it runs on a copy of the progression. The record stays as it is
+// while a picture waits: every run and Accept draw into all pictures before they change it.
 std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const MorseModel &model,
                                           const std::optional<ManualCheckInput> &check,
-                                          const LevelProgression &progression, bool square)
+                                          const LevelProgression &progression, bool square, const RunRecord *search)
 {
-    return [&pictures, model, check, progression, square](int index) {
+    return [&pictures, model, check, progression, square, search](int index) {
         if (model.M == 0)
             return;
         const int factor = pictures.Factor(index);
         try {
             ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
                           pictures.BaseHeight() * factor);
+            if (search)
+                DrawRecordedSearch(*search, pictures.Picture(index), pictures.Geometry(index));
             if (check) {
                 LevelProgression scratch = progression;
                 ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), model.M, square);
@@ -306,22 +325,29 @@ void TformMain::DrawDiagram()
 }
 
 // Only the pictures seen are drawn at once; each other magnification gets the same drawing when
-// it is first shown.
+// it is first shown. After a search, its levels and wave functions are drawn again from what it
+// reported; otherwise the manual check is made again.
 void TformMain::FormResize()
 {
     pictures->ResizeSeen();
-    if (model.M != 0)
+    const RunRecord *search = lastRun.Search ? &lastRun : nullptr;
+    if (model.M != 0) {
         DrawDiagrams(model, plot, *pictures);
+        if (search)
+            DrawRecordedSearches(*search, *pictures);
+    }
     std::optional<ManualCheckInput> check;
     try {
         const Extended E = StrToFloat(ui->edE->text());
-        if (E != 0 && ui->PageControl1->currentIndex() == 0)
+        if (!search && E != 0 && ui->PageControl1->currentIndex() == 0)
             check = ManualCheckInput{E, ReadStep(ui->edStepManual->text())};
     } catch (...) {
         // RerunManualCheck reports it.
     }
-    pictures->DrawWhenShown(DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked()));
-    RerunManualCheck();
+    pictures->DrawWhenShown(
+        DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked(), search));
+    if (!search)
+        RerunManualCheck();
 }
 
 // Every field Accept reads, the check it makes again among them, is read and judged before the

@@ -1,0 +1,31 @@
+#include "app/recordeddrawing.h"
+
+#include <QPoint>
+#include <optional>
+
+#include "diagram/diagram.h"
+#include "diagram/trace.h"
+
+void DrawRecordedSearch(const RunRecord &record, TBitmap &bitmap, const PlotGeometry &geometry)
+{
+    TCanvas &canvas = bitmap.Canvas();
+    for (const RecordedCurve &curve : record.Curves) {
+        DrawEnergyLine(bitmap, geometry, curve.Energy, curve.LineEnd);
+        if (curve.Points.empty())
+            continue;
+        const Extended perUnit = TracePixelsPerUnit(geometry, record.Model.M, record.Square);
+        std::optional<QPoint> last;
+        for (const RecordedPoint &point : curve.Points) {
+            const Extended value = point.Value;
+            const QPoint pixel(geometry.X(point.R),
+                               TraceRow(geometry, record.Square ? value * value : value, perUnit, curve.Energy));
+            if (last && record.Stride > 1) {
+                canvas.PenColor = DiagramColors::Trace;
+                canvas.MoveTo(last->x(), last->y());
+                canvas.LineTo(pixel.x(), pixel.y());
+            }
+            canvas.SetPixel(pixel.x(), pixel.y(), DiagramColors::Trace);
+            last = pixel;
+        }
+    }
+}

@@ -1,0 +1,123 @@
+// A resize redraws what the window showed at the new size: after a search, the diagram with the
+// levels' energy lines and wave functions, drawn from what the search reported.
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/formmain.h"
+#include "app/formstatist.h"
+#include "app/pagecontrol.h"
+#include "controls/dragimage.h"
+#include "diagram/diagram.h"
+#include "diagram/leveldrawing.h"
+#include "search/autosearch.h"
+#include "tests/mainwindow.h"
+#include "tests/messagerecorder.h"
+#include "tests/scopes.h"
+#include "ui_formmain.h"
+
+namespace {
+
+// The pixels of `color` in `image` that have none of that colour within a pixel in `other`.
+int Unmatched(const QImage &image, const QImage &other, QRgb color)
+{
+    int unmatched = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != color)
+                continue;
+            bool near = false;
+            for (int dy = -1; dy <= 1 && !near; ++dy)
+                for (int dx = -1; dx <= 1 && !near; ++dx)
+                    near = other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == color;
+            unmatched += !near;
+        }
+    }
+    return unmatched;
+}
+
+int Count(const QImage &image, QRgb color)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == color;
+    return count;
+}
+
+// The search's own drawing over a fresh diagram of the given size.
+QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool square, int width, int height)
+{
+    PlotGeometry geometry;
+    TBitmap bitmap;
+    bitmap.SetHeight(height);
+    bitmap.SetWidth(width);
+    DrawDiagram(model, geometry, bitmap, width, height);
+    class Drawing final : public AutoSearchSink {
+    public:
+        Drawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
+            : drawing(bitmap, geometry, mass, square)
+        {
+        }
+        void Progress(Extended) override {}
+        void Gauge(int) override {}
+        void Level(const FoundLevel &) override {}
+        void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
+        void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
+
+    private:
+        SearchDrawing drawing;
+    } sink(bitmap, geometry, model.M, square);
+    AutoSearch(model, input, sink);
+    return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
+{
+    const DecimalSeparatorScope point(u'.');
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "psi squared" : "psi");
+        MessageRecorder recorder;
+        std::unique_ptr<TformMain> form;
+        std::unique_ptr<TformStatist> statist;
+        OpenMainWindow(form, statist, true, {900, 600});
+        QApplication::processEvents();
+        Ui::TformMain &ui = form->Form();
+        ui.Button1->click();
+        if (square)
+            ui.Square1->trigger();
+        ui.PageControl1->setCurrentIndex(1);
+        ui.edE2->setText(QStringLiteral("2"));
+        ui.Button3->click();
+        ASSERT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+
+        for (const QSize size : {QSize(1100, 750), QSize(700, 480)}) {
+            SCOPED_TRACE(size.width());
+            form->resize(size);
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QImage shown = form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+            const QImage expected =
+                SearchDrawnAt(form->Model(), AutoSearchInput{0, 2, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
+                              square, shown.width(), shown.height());
+            ASSERT_GT(Count(expected, DiagramColors::Trace), 1000);
+            // Every pixel of the levels' lines and wave functions is there, within a pixel: the
+            // record keeps every few steps of a run and joins them.
+            EXPECT_EQ(Unmatched(expected, shown, DiagramColors::Trace), 0);
+            EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Trace), 0);
+            EXPECT_EQ(Unmatched(expected, shown, DiagramColors::Dissociation), 0);
+            EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Dissociation), 0);
+        }
+        // The magnified picture, which waited since the resize, gets the same drawing when shown.
+        form->Magnify(1);
+        const QImage magnified = form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(Count(magnified, DiagramColors::Trace), 2000);
+        EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    }
+}
+
+} // namespace
