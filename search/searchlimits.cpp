@@ -29,12 +29,20 @@ Extended RoundStepDown(Extended x)
     return power;
 }
 
-// Three significant digits, written the same on every system (no C library's printf).
+// Three significant digits in plain decimals (a student types a step as 0,00005, not 5e-05),
+// written the same on every system (no C library's printf).
 std::string Number(Extended x, char decimalSeparator)
 {
+    const int magnitude = x > 0 ? int(std::floor(std::log10(double(x)))) : 0;
     char text[64];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, double(x), std::chars_format::general, 3);
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, double(x), std::chars_format::fixed,
+                                                       std::clamp(2 - magnitude, 0, 20));
     std::string result(text, written.ptr);
+    if (result.find('.') != std::string::npos) {
+        result.erase(result.find_last_not_of('0') + 1);
+        if (result.back() == '.')
+            result.pop_back();
+    }
     std::replace(result.begin(), result.end(), '.', decimalSeparator);
     return result;
 }
