@@ -88,10 +88,10 @@ private:
 // psi starts at 0 with this slope; its size cancels from everything judged or drawn.
 inline constexpr Extended kWellStartSlope = 1;
 
-// One run at E with the step h, by ShootStep, potential computed per step or supplied by
-// `potential(k, r)` for step k. work(psi, r) runs after every step, as for the fixed runs. `bound`
-// is the factor on the size beyond which the run stops past the outer turning point: 2 for
-// scans and checks (they stop at 2 as the fixed runs do), or +infinity to run to the end.
+// One run at E with the step h: ShootStep's arithmetic, operation for operation, with the
+// potential of step k supplied by `potential(k, r)` (computed, or read from a table). work(psi, r)
+// runs after every step, as for the fixed runs. Past the outer turning point the run stops once
+// |psi| reaches `bound` times its size (2, as the fixed runs stop at |psi| = 2).
 template <class Potential, class Work>
 WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
                                Extended bound, Potential &&potential, Work &&work)
