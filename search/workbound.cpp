@@ -113,7 +113,8 @@ std::string Approximately(Extended n)
 constexpr Extended kWellStepSeconds = 8.5e-9L;
 // A level costs about as much as this many runs to its end radius: its refinement makes some
 // forty runs, most of which stop soon after the outer turning point, and its own run goes to the
-// end. Measured 18-21 on I2, a heavy deep well and fine radial steps.
+// end. Measured 18-21 on I2, a heavy deep well and fine radial steps, without drawing; drawing
+// its trace (a pixel a step) is counted apart, as for the fixed runs.
 constexpr Extended kWellRunsPerLevel = 20;
 // The scan's energies are sampled at most this many times to estimate their runs.
 constexpr int kScanSamples = 256;
@@ -239,7 +240,8 @@ SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput
             if (E < input.E1)
                 continue;
             const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
-            work.Refinement += kWellRunsPerLevel * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
+            work.Refinement +=
+                (kWellRunsPerLevel + kDrawingRunCost) * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
         }
     }
     return work;
