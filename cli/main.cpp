@@ -244,7 +244,7 @@ int main(int argc, char **argv)
     QString error;
     const std::optional<LevelsOptions> options = ParseLevelsOptions(arguments, error);
     if (!options) {
-        Complain("morsevib-levels: " + error + " (--help shows the usage)");
+        Complain("morsevib-levels: " + error + " (--help покажет, как вызывать программу)");
         return kExitUsage;
     }
     // The figure's text needs Qt's fonts, which need the application object. No window is ever

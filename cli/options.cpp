@@ -76,7 +76,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         }
         if (name == "--square") {
             if (value) {
-                error = "--square takes no value";
+                error = "--square не принимает значения";
                 return std::nullopt;
             }
             options.Square = true;
@@ -85,32 +85,32 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         const bool known = numbers.count(name) || name == "--step" || name == "--h" || name == "--check" ||
                            name == "--png" || name == "--size" || name == "--figure" || name == "--data";
         if (!known) {
-            error = "unknown option '" + ShownText(name) + "'";
+            error = "неизвестный параметр '" + ShownText(name) + "'";
             return std::nullopt;
         }
         if (!value) {
             if (i + 1 >= arguments.size()) {
-                error = name + " needs a value";
+                error = "для " + name + " нужно значение";
                 return std::nullopt;
             }
             value = arguments[++i];
         }
         if (name == "--png" || name == "--figure" || name == "--data") {
             if (value->isEmpty()) {
-                error = name + " needs a file name";
+                error = "для " + name + " нужно имя файла";
                 return std::nullopt;
             }
             (name == "--png" ? options.Png : name == "--figure" ? options.Figure : options.Data) = *value;
         } else if (name == "--size") {
             if (!ParseSize(*value, options.Width, options.Height)) {
-                error = "--size wants WxH with whole numbers from 1 to " + QString::number(kLargestSide) + ", not '" +
+                error = "--size ждёт WxH, целые числа от 1 до " + QString::number(kLargestSide) + ", а не '" +
                         ShownText(*value) + "'";
                 return std::nullopt;
             }
         } else {
             const std::optional<Extended> number = Number(*value);
             if (!number) {
-                error = name + " wants a number, not '" + ShownText(*value) + "'";
+                error = name + " ждёт число, а не '" + ShownText(*value) + "'";
                 return std::nullopt;
             }
             if (name == "--check")
@@ -125,7 +125,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         }
     }
     if (options.Check && searchOnly) {
-        error = "--E1, --E2 and --step belong to the search, not to --check";
+        error = "--E1, --E2 и --step относятся к поиску, а не к --check";
         return std::nullopt;
     }
     options.SpaceStep = spaceStep ? *spaceStep : Typed(options.Check ? Defaults::ManualStep : Defaults::AutoStep);

@@ -72,21 +72,21 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         int exitCode;
         QString part; // of the one line on stderr
     } cases[] = {
-        {{"--foo"}, 2, "unknown option '--foo'"},
-        {{"--R0", "abc"}, 2, "--R0 wants a number, not 'abc'"},
-        {{"--h", "1,5"}, 2, "--h wants a number, not '1,5'"},
+        {{"--foo"}, 2, "неизвестный параметр '--foo'"},
+        {{"--R0", "abc"}, 2, "--R0 ждёт число, а не 'abc'"},
+        {{"--h", "1,5"}, 2, "--h ждёт число, а не '1,5'"},
         {{"--E1", QString(3000, u'9') + "x"}, 2, "…"},
         {{"--M", QStringLiteral("1\n2")}, 2, "'1\\n2'"},
-        {{"--E1"}, 2, "--E1 needs a value"},
-        {{"--png"}, 2, "--png needs a value"},
-        {{"--png="}, 2, "--png needs a file name"},
-        {{"--square=1"}, 2, "--square takes no value"},
-        {{"--check", "0.3", "--E1", "1"}, 2, "belong to the search"},
-        {{"--size", "10"}, 2, "--size wants WxH"},
-        {{"--size", "0x0"}, 2, "--size wants WxH"},
-        {{"--size", "-5x10"}, 2, "--size wants WxH"},
-        {{"--size", "100000x100000"}, 2, "--size wants WxH"},
-        {{"--size", "99999999999x1"}, 2, "--size wants WxH"},
+        {{"--E1"}, 2, "для --E1 нужно значение"},
+        {{"--png"}, 2, "для --png нужно значение"},
+        {{"--png="}, 2, "для --png нужно имя файла"},
+        {{"--square=1"}, 2, "--square не принимает значения"},
+        {{"--check", "0.3", "--E1", "1"}, 2, "относятся к поиску"},
+        {{"--size", "10"}, 2, "--size ждёт WxH"},
+        {{"--size", "0x0"}, 2, "--size ждёт WxH"},
+        {{"--size", "-5x10"}, 2, "--size ждёт WxH"},
+        {{"--size", "100000x100000"}, 2, "--size ждёт WxH"},
+        {{"--size", "99999999999x1"}, 2, "--size ждёт WxH"},
         // The file is named as the system names it: with backslashes on Windows.
         {{"--E2", "0.5", "--png", missingFolder}, 1, "'" + QDir::toNativeSeparators(missingFolder) + "'"},
         {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1,
@@ -95,7 +95,7 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         // Without a mass there is no bound level to list (the note says so); a check still
         // divides by the mass where it draws its first point.
         {{"--M", "0", "--check", "0.3"}, 1, "Floating point division by zero."},
-        {{"--E1", "1e4933"}, 2, "--E1 wants a number"},
+        {{"--E1", "1e4933"}, 2, "--E1 ждёт число"},
         {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
         {{"--h", "1e-6"}, 1, "Недопустимый шаг '1e-6': поиск занял бы около"},
         {{"--check", "0.2689", "--h", "1.25e-8"}, 1, "Недопустимый шаг '1.25e-8': проверка заняла бы около"},

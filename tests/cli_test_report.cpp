@@ -270,9 +270,9 @@ TEST(LevelsReport, AFileOptionWithoutANameIsNotUnderstood)
         QStringList arguments;
         QString message;
     } cases[] = {
-        {{QStringLiteral("--figure")}, QStringLiteral("--figure needs a value")},
-        {{QStringLiteral("--data=")}, QStringLiteral("--data needs a file name")},
-        {{QStringLiteral("--figure"), QString()}, QStringLiteral("--figure needs a file name")},
+        {{QStringLiteral("--figure")}, QStringLiteral("для --figure нужно значение")},
+        {{QStringLiteral("--data=")}, QStringLiteral("для --data нужно имя файла")},
+        {{QStringLiteral("--figure"), QString()}, QStringLiteral("для --figure нужно имя файла")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
