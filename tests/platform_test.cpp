@@ -1,5 +1,8 @@
 // Number texts, the default exception handler, message boxes, hints and the 16-colour canvas.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -153,6 +156,46 @@ TEST(FileChooser, RealDialogSuggestsTheNameAndAddsTheSuffix)
     // The next suggestion is in the folder chosen.
     EXPECT_EQ(QFileInfo(SuggestedSavePath(QStringLiteral("png"))).absolutePath(), QFileInfo(chosen).absolutePath());
     EXPECT_TRUE(SuggestedSavePath(QStringLiteral("png")).endsWith(QStringLiteral(".png")));
+}
+
+// Opening the save dialog and cancelling it, or saving through it, leaves nothing in the user's
+// settings: Qt's dialog would keep its history under "QtProject" there.
+TEST(FileChooser, TheDialogWritesNothingIntoTheUsersSettings)
+{
+    // Where Qt keeps the user's settings on Linux, for this test's process alone.
+    QTemporaryDir config, folder;
+    ASSERT_TRUE(config.isValid() && folder.isValid());
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    if (!QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().startsWith(config.path()))
+        GTEST_SKIP() << "the settings' folder was fixed earlier in this process (run this test alone)";
+    // Settings that were there before stay as they were.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).setValue(QStringLiteral("Other/kept"), 1);
+    for (const bool save : {false, true}) {
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (save) {
+                dialog->selectFile(QStringLiteral("levels"));
+                QMetaObject::invokeMethod(dialog, "accept");
+            } else {
+                QMetaObject::invokeMethod(dialog, "reject");
+            }
+        });
+        const QString chosen = ChooseSaveFile({nullptr, QStringLiteral("Сохранить таблицу"),
+                                               folder.filePath(QStringLiteral("first.csv")),
+                                               QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+        EXPECT_EQ(chosen.isEmpty(), !save);
+        QSettings settings(QSettings::UserScope, QStringLiteral("QtProject"));
+        EXPECT_EQ(settings.allKeys(), QStringList{QStringLiteral("Other/kept")}) << (save ? "saved" : "cancelled");
+    }
+    // Without settings before, none are left after.
+    QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear();
+    QFile::remove(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName());
+    QTimer::singleShot(0, [] { QMetaObject::invokeMethod(QApplication::activeModalWidget(), "reject"); });
+    ChooseSaveFile({nullptr, QStringLiteral("Сохранить таблицу"), folder.filePath(QStringLiteral("first.csv")),
+                    QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+    EXPECT_TRUE(QDir(config.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        << QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
 }
 
 TEST(FloatingPoint, DomainFailuresRaiseThePlatformExceptions)

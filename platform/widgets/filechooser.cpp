@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QVariantMap>
 
 namespace {
 SaveFileChooser chooser;
@@ -20,8 +23,42 @@ QString FirstFolder()
     return QDir::homePath();
 }
 
+// Qt's file dialog keeps its history and last folder in the user's settings, in the group
+// "FileDialog" of "QtProject" (a file in ~/.config, a registry key on Windows), when it closes,
+// and nothing turns that off. This program keeps no state between runs: the group is put back
+// as it was before the dialog, and settings that did not exist before are removed again.
+class UserSettingsKept {
+public:
+    UserSettingsKept()
+    {
+        QSettings settings(QSettings::UserScope, kOrganization);
+        existed = !settings.allKeys().isEmpty();
+        for (const QString &key : settings.allKeys())
+            before.insert(key, settings.value(key));
+    }
+    ~UserSettingsKept()
+    {
+        QSettings settings(QSettings::UserScope, kOrganization);
+        settings.clear();
+        for (auto entry = before.cbegin(); entry != before.cend(); ++entry)
+            settings.setValue(entry.key(), entry.value());
+        settings.sync();
+        // A settings file (not the registry) that the dialog made is removed whole.
+        if (!existed && QFileInfo(settings.fileName()).isFile())
+            QFile::remove(settings.fileName());
+    }
+    UserSettingsKept(const UserSettingsKept &) = delete;
+    UserSettingsKept &operator=(const UserSettingsKept &) = delete;
+
+private:
+    static constexpr QLatin1StringView kOrganization{"QtProject"};
+    bool existed = false;
+    QVariantMap before;
+};
+
 QString ShowRealDialog(const SaveFileRequest &request)
 {
+    const UserSettingsKept kept; // declared first: it puts the settings back after the dialog is gone
     QFileDialog dialog(request.parent, request.caption, request.suggestedPath, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
