@@ -270,8 +270,8 @@ int main(int argc, char **argv)
     }
     int code = kExitFailure;
     try {
-        if (options->Help) {
-            Print(stdout, LevelsUsage().toUtf8());
+        if (options->Help || options->Version) {
+            Print(stdout, options->Help ? LevelsUsage().toUtf8() : QByteArray("morsevib-levels " MORSEVIB_VERSION "\n"));
             FinishOutput();
             code = kExitSuccess;
         } else {

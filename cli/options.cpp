@@ -39,6 +39,7 @@ QString LevelsUsage()
         "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
         "       morsevib-levels --check E [--h X] [--R0 X] [--B X] [--D X] [--M X]\n"
         "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
+        "       morsevib-levels --version\n"
         "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
@@ -72,6 +73,10 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         }
         if (name == "--help" || name == "-h") {
             options.Help = true;
+            return options;
+        }
+        if (name == "--version") {
+            options.Version = true;
             return options;
         }
         if (name == "--square") {

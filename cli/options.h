@@ -27,6 +27,7 @@ struct LevelsOptions {
     int Width = kDesignClientWidth; // client area of the picture
     int Height = kDesignClientHeight;
     bool Help = false;
+    bool Version = false;
 };
 
 // Exit codes: the search or check ran and the picture, if asked for, was written; the search,

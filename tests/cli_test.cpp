@@ -1,5 +1,6 @@
 // morsevib-levels run as a program: its CSV, the manual check, errors and usage, the picture.
 #include <QImage>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
@@ -179,4 +180,17 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     const QString checkFile = dir.filePath("check.png");
     ASSERT_EQ(RunLevels({"--check", "0.27", "--png", checkFile}).exitCode, 0);
     EXPECT_EQ(QImage(checkFile).size(), QSize(kDesignClientWidth, kDesignClientHeight));
+}
+
+// One version number, set once in the build, is what --version prints and what the package's
+// changelog names first.
+TEST(LevelsCli, VersionIsTheReleases)
+{
+    const Outcome run = RunLevels({"--version"});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("morsevib-levels " MORSEVIB_VERSION)});
+    EXPECT_TRUE(run.err.isEmpty());
+    QFile changelog(QStringLiteral(MORSEVIB_SOURCE_DIR "/packaging/changelog"));
+    ASSERT_TRUE(changelog.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(changelog.readLine().startsWith("morsevib (" MORSEVIB_VERSION ")"));
 }
