@@ -26,6 +26,7 @@
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
 #include "tests/testpaths.h"
+#include "tests/unwritableplaces.h"
 #include "ui_formmain.h"
 
 namespace {
@@ -267,20 +268,9 @@ TEST_F(ReportFigureTest, AFailedWriteIsReportedAndLeavesNoFile)
     } files[] = {{ui().SaveFigure1, ".pdf"}, {ui().SaveFigure1, ".png"}, {ui().SaveData1, ".csv"}};
     for (const auto &file : files) {
         const QString suffix = QString::fromUtf8(file.suffix);
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken") + suffix));
-        struct Case {
-            QString path;
-            QString reason;
-        };
-        std::vector<Case> cases{
-            {folder.filePath(QStringLiteral("taken") + suffix), QStringLiteral("на этом месте находится папка")},
-            {folder.filePath(QStringLiteral("missing/report") + suffix), QStringLiteral("нет такой папки")},
-        };
-#ifdef Q_OS_LINUX
-        cases.push_back({QStringLiteral("/dev/full"), QStringLiteral("диск переполнен")});
-#endif
-        ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
-        for (const Case &c : cases) {
+        std::vector<UnwritablePlace> cases;
+        ASSERT_NO_FATAL_FAILURE(UnwritablePlaces(folder.path(), suffix, cases));
+        for (const UnwritablePlace &c : cases) {
             SCOPED_TRACE(file.item->text().toStdString() + " " + c.path.toStdString());
             recorder.boxes.clear();
             chooser.answer = c.path;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/testpaths.h"
+#include "tests/unwritableplaces.h"
 
 namespace {
 struct Outcome {
@@ -215,21 +216,9 @@ TEST(LevelsReport, AFailedWriteIsReportedAndLeavesNoFile)
     } files[] = {{"--figure", ".pdf", "--data"}, {"--figure", ".png", "--data"}, {"--data", ".csv", "--figure"}};
     for (const auto &file : files) {
         const QString suffix = QString::fromUtf8(file.suffix);
-        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("taken") + suffix));
-        struct Case {
-            QString path;
-            QString reason;
-        };
-        std::vector<Case> cases{
-            {folder.filePath(QStringLiteral("taken") + suffix), QStringLiteral("на этом месте находится папка")},
-            {folder.filePath(QStringLiteral("missing/report") + suffix), QStringLiteral("нет такой папки")},
-        };
-#ifdef Q_OS_LINUX
-        cases.push_back({QStringLiteral("/dev/full"), QStringLiteral("диск переполнен")});
-#endif
-        // A plain file in place of the device would spoil the machine's /dev/full for everyone.
-        ASSERT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
-        for (const Case &c : cases) {
+        std::vector<UnwritablePlace> cases;
+        ASSERT_NO_FATAL_FAILURE(UnwritablePlaces(folder.path(), suffix, cases));
+        for (const UnwritablePlace &c : cases) {
             SCOPED_TRACE(std::string(file.option) + " " + c.path.toStdString());
             const QString other = folder.filePath(QStringLiteral("other"));
             const Outcome run = RunLevels({QStringLiteral("--E2"), QStringLiteral("1"), QString::fromUtf8(file.option), c.path,
