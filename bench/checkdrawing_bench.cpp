@@ -7,9 +7,9 @@
 //   checkdrawing_bench [STEP]   the radial step, 1e-6 unless given
 #include <QApplication>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "besttime.h"
 #include "app/magnifieddrawing.h"
 #include "app/magnifiedpictures.h"
 #include "app/parameters.h"
@@ -23,19 +23,7 @@
 #include "search/manualcheck.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
-template <class Work>
-double BestSeconds(int rounds, Work &&work)
-{
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 class NoDrawing final : public ManualCheckSink {
 public:

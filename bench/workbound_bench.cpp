@@ -3,9 +3,9 @@
 // The ratio must stay above 1 (the bound never promises less than a task takes) and should not
 // be far above it either, or reasonable steps would be refused.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
+#include "besttime.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/defaults.h"
@@ -13,19 +13,7 @@
 #include "search/workbound.h"
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
-template <class Work>
-double BestSeconds(int rounds, Work &&work)
-{
-    double best = 1e300;
-    for (int round = 0; round < rounds; ++round) {
-        const auto start = Clock::now();
-        work();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 struct Quiet : AutoSearchSink, ManualCheckSink {
     void Progress(Extended) override {}
