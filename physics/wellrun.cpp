@@ -69,7 +69,7 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
             break;
         }
         const Extended rate = DecayRate(model, E, r);
-        const Extended slice = rate > 0 ? std::fmax(std::fmin(widest, kEfoldSlice / rate), 0) : widest;
+        const Extended slice = rate > 0 ? std::fmin(widest, kEfoldSlice / rate) : widest;
         exponent += slice * DecayRate(model, E, r + slice / 2);
         r += slice;
     }
