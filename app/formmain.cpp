@@ -75,39 +75,39 @@ void DrawDiagrams(const MorseModel &model, PlotGeometry &plot, MagnifiedPictures
         std::rethrow_exception(failure);
 }
 
-// The last search from its record, into every picture that does not wait to be drawn when it is
+// The last search or check from its record, into every picture that does not wait to be drawn when it is
 // shown. The plain picture's failure is the one reported; the magnified pictures' are not.
-void DrawRecordedSearches(const RunRecord &search, MagnifiedPictures &pictures)
+void DrawRecordedRuns(const RunRecord &run, MagnifiedPictures &pictures)
 {
     for (int index = 1; index < MagnifiedPictures::Count; ++index) {
         if (pictures.Waiting(index))
             continue;
         try {
-            DrawRecordedSearch(search, pictures.Picture(index), pictures.Geometry(index));
+            DrawRecordedRun(run, pictures.Picture(index), pictures.Geometry(index));
         } catch (...) {
         }
     }
-    DrawRecordedSearch(search, pictures.Picture(0), pictures.Geometry(0));
+    DrawRecordedRun(run, pictures.Picture(0), pictures.Geometry(0));
 }
 
 // What a resize drew into the pictures seen, drawn into a picture that waited until it is shown:
-// the diagram and the manual check, from the values they were drawn with, or the last search
-// from its record. Its failures were reported when the pictures seen met them. The check counted
-// its level when it ran; here it runs on a copy of the progression. The record stays as it is
+// the diagram and the manual check, from the values they were drawn with, or the last search or
+// check from its record. Its failures were reported when the pictures seen met them. The check
+// counted its level when it ran; here it runs on a copy of the progression. The record stays as it is
 // while a picture waits: every run and Accept draw into all pictures before they change it.
 std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const MorseModel &model,
                                           const std::optional<ManualCheckInput> &check,
-                                          const LevelProgression &progression, bool square, const RunRecord *search)
+                                          const LevelProgression &progression, bool square, const RunRecord *run)
 {
-    return [&pictures, model, check, progression, square, search](int index) {
+    return [&pictures, model, check, progression, square, run](int index) {
         if (model.M == 0)
             return;
         const int factor = pictures.Factor(index);
         try {
             ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
                           pictures.BaseHeight() * factor);
-            if (search)
-                DrawRecordedSearch(*search, pictures.Picture(index), pictures.Geometry(index));
+            if (run)
+                DrawRecordedRun(*run, pictures.Picture(index), pictures.Geometry(index));
             if (check) {
                 LevelProgression scratch = progression;
                 ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), model.M, square);
@@ -326,27 +326,29 @@ void TformMain::DrawDiagram()
 
 // Only the pictures seen are drawn at once; each other magnification gets the same drawing when
 // it is first shown. After a search, its levels and wave functions are drawn again from what it
-// reported; otherwise the manual check is made again.
+// reported. Otherwise the manual check is made again where it reruns; where it does not (E is 0,
+// or the automatic page is open without a search yet), the last check's trace is drawn again from
+// its record, so that a resize takes nothing off the picture.
 void TformMain::FormResize()
 {
     pictures->ResizeSeen();
-    const RunRecord *search = lastRun.Search ? &lastRun : nullptr;
+    const bool rerun = !lastRun.Search && ManualCheckRerunsQuietly();
+    const RunRecord *shown = !rerun && !lastRun.Curves.empty() ? &lastRun : nullptr;
     if (model.M != 0) {
         DrawDiagrams(model, plot, *pictures);
-        if (search)
-            DrawRecordedSearches(*search, *pictures);
+        if (shown)
+            DrawRecordedRuns(*shown, *pictures);
     }
     std::optional<ManualCheckInput> check;
     try {
-        const Extended E = StrToFloat(ui->edE->text());
-        if (!search && E != 0 && ui->PageControl1->currentIndex() == 0)
-            check = ManualCheckInput{E, ReadStep(ui->edStepManual->text())};
+        if (rerun)
+            check = ManualCheckInput{StrToFloat(ui->edE->text()), ReadStep(ui->edStepManual->text())};
     } catch (...) {
         // RerunManualCheck reports it.
     }
     pictures->DrawWhenShown(
-        DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked(), search));
-    if (!search)
+        DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked(), shown));
+    if (!lastRun.Search)
         RerunManualCheck();
 }
 
@@ -383,6 +385,16 @@ void TformMain::Button1Click()
 bool TformMain::ManualCheckReruns()
 {
     return StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
+}
+
+// A field that holds no number reruns the check, which reports it.
+bool TformMain::ManualCheckRerunsQuietly()
+{
+    try {
+        return ManualCheckReruns();
+    } catch (...) {
+        return true;
+    }
 }
 
 void TformMain::RerunManualCheck()

@@ -80,6 +80,8 @@ private:
     void CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing = {});
     // Whether Accept and a resize check again: the manual page shows a non-zero E.
     bool ManualCheckReruns();
+    // The same, true also when a field holds no number.
+    bool ManualCheckRerunsQuietly();
     // The manual check again after resizing, when ManualCheckReruns.
     void RerunManualCheck();
     void AutoSearch();

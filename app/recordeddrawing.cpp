@@ -6,7 +6,7 @@
 #include "diagram/diagram.h"
 #include "diagram/trace.h"
 
-void DrawRecordedSearch(const RunRecord &record, TBitmap &bitmap, const PlotGeometry &geometry)
+void DrawRecordedRun(const RunRecord &record, TBitmap &bitmap, const PlotGeometry &geometry)
 {
     TCanvas &canvas = bitmap.Canvas();
     for (const RecordedCurve &curve : record.Curves) {

@@ -1,5 +1,6 @@
 // A resize redraws what the window showed at the new size: after a search, the diagram with the
-// levels' energy lines and wave functions, drawn from what the search reported.
+// levels' energy lines and wave functions, drawn from what the search reported; after a manual
+// check that does not rerun, its trace from what the check reported.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include "app/formmain.h"
 #include "app/formstatist.h"
 #include "app/pagecontrol.h"
+#include "app/parameters.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
@@ -74,6 +76,60 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     } sink(bitmap, geometry, model.M, square);
     AutoSearch(model, input, sink);
     return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// The manual check's own drawing over a fresh diagram of the given size.
+QImage CheckDrawnAt(const MorseModel &model, Extended E, int width, int height)
+{
+    PlotGeometry geometry;
+    TBitmap bitmap;
+    bitmap.SetHeight(height);
+    bitmap.SetWidth(width);
+    DrawDiagram(model, geometry, bitmap, width, height);
+    ManualCheckDrawing drawing(bitmap, geometry, model.M, false);
+    LevelProgression progression;
+    CheckEnergy(model, progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
+    return bitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+// A check reruns on a resize only while E is not 0 and the manual page is open; otherwise the
+// trace it drew stays, drawn again at the new size, and no message comes.
+TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
+{
+    const DecimalSeparatorScope point(u'.');
+    enum class After { AutoPageOpened, ZeroTyped };
+    for (const After after : {After::AutoPageOpened, After::ZeroTyped}) {
+        SCOPED_TRACE(after == After::AutoPageOpened ? "automatic page" : "E = 0");
+        MessageRecorder recorder;
+        std::unique_ptr<TformMain> form;
+        std::unique_ptr<TformStatist> statist;
+        OpenMainWindow(form, statist, true, {900, 600});
+        QApplication::processEvents();
+        Ui::TformMain &ui = form->Form();
+        ui.Button1->click();
+        ui.edE->setText(QStringLiteral("0.2688"));
+        ui.Button2->click();
+        ASSERT_EQ(recorder.Texts(), QStringList{"Первый уровень энергии найден!"});
+        if (after == After::AutoPageOpened)
+            ui.PageControl1->setCurrentIndex(1);
+        else
+            ui.edE->setText(QStringLiteral("0"));
+
+        form->resize(1100, 750);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        const QImage shown = form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32);
+        const QImage expected = CheckDrawnAt(form->Model(), 0.2688L, shown.width(), shown.height());
+        ASSERT_GT(Count(expected, DiagramColors::Trace), 300);
+        EXPECT_EQ(Unmatched(expected, shown, DiagramColors::Trace), 0);
+        EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Trace), 0);
+        EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Dissociation), 0);
+        // A magnification shown later gets it too.
+        form->Magnify(1);
+        EXPECT_GT(Count(form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32), DiagramColors::Trace),
+                  600);
+        EXPECT_EQ(recorder.boxes.size(), 1);
+    }
 }
 
 TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
