@@ -12,7 +12,6 @@
 #include "dialogs/startupgate.h"
 #include "platform/core/precision.h"
 #include "platform/gui/programfonts.h"
-#include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/qttranslations.h"
@@ -30,7 +29,6 @@ int RunProgram(int argc, char **argv)
     QApplication qtApplication(argc, argv);
     InstallRussianQtTranslations(); // without them Qt's own texts stay English, and the program goes on
     AddFontsBesideProgram();
-    SubstituteWindowFont();
 
     TApplication &application = TApplication::Instance();
     application.Title = QStringLiteral("Колебательные состояния двухатомной молекулы");

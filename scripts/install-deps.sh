@@ -5,7 +5,8 @@ packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev
           libgtest-dev googletest fonts-liberation2 fonts-dejavu-core qt6-translations-l10n
           clang libclang-rt-14-dev # clang: the libFuzzer target of the number texts
           poppler-utils python3    # the tests read the report's PDF and its CSV back with them
-          xvfb openbox x11-utils)  # the desktop tests: an X server, a window manager, xprop
+          xvfb openbox x11-utils   # the desktop tests: an X server, a window manager, xprop
+          fonts-wine)              # Windows' bitmap "MS Sans Serif", which the window font must not become
 if [ "${1:-}" = "--screens" ]; then
   packages+=(xauth imagemagick xdotool)
 fi

@@ -16,7 +16,6 @@
 #include <unistd.h>
 
 #include "platform/core/precision.h"
-#include "platform/gui/windowfont.h"
 #include "tests/xserver.h"
 
 namespace {
@@ -97,6 +96,5 @@ int main(int argc, char **argv)
     // Without a server the cases skip themselves on the offscreen platform.
     ::setenv("QT_QPA_PLATFORM", running ? "xcb" : "offscreen", 1);
     QApplication application(argc, argv);
-    SubstituteWindowFont();
     return RUN_ALL_TESTS();
 }

@@ -7,8 +7,3 @@ QFont WindowFont(int pixelHeight, bool bold)
     font.setBold(bold);
     return font;
 }
-
-void SubstituteWindowFont()
-{
-    QFont::insertSubstitution(QString::fromUtf8(kWindowFontFamily), QStringLiteral("Liberation Sans"));
-}
