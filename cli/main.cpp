@@ -17,6 +17,7 @@
 #include <io.h>
 #endif
 
+#include "cli/console.h"
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
@@ -57,7 +58,11 @@ QString OutputFailure(int error)
 void Print(FILE *stream, const QByteArray &bytes)
 {
     errno = 0;
-    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size()) && stream == stdout)
+    const ConsoleWrite console = WriteToConsole(stream, bytes);
+    const bool failed = console == ConsoleWrite::NotAConsole
+                            ? std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size())
+                            : console == ConsoleWrite::Failed;
+    if (failed && stream == stdout)
         OutputFailed(errno);
 }
 
@@ -237,12 +242,8 @@ int main(int argc, char **argv)
     _setmode(_fileno(stderr), _O_BINARY);
 #endif
     SetDecimalSeparator(u'.');
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
-
     QString error;
-    const std::optional<LevelsOptions> options = ParseLevelsOptions(arguments, error);
+    const std::optional<LevelsOptions> options = ParseLevelsOptions(ProgramArguments(argc, argv), error);
     if (!options) {
         Complain("morsevib-levels: " + error + " (--help покажет, как вызывать программу)");
         return kExitUsage;

@@ -1,4 +1,5 @@
 // morsevib-levels run as a program: its CSV, the manual check, errors and usage, the picture.
+#include <QDir>
 #include <QImage>
 #include <QFile>
 #include <QProcess>
@@ -180,6 +181,25 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     const QString checkFile = dir.filePath("check.png");
     ASSERT_EQ(RunLevels({"--check", "0.27", "--png", checkFile}).exitCode, 0);
     EXPECT_EQ(QImage(checkFile).size(), QSize(kDesignClientWidth, kDesignClientHeight));
+}
+
+// A Russian folder and file name reach the program and its messages whole, whatever code page
+// the system runs (Windows hands main() its arguments in the ANSI one).
+TEST(LevelsCli, RussianFileNamesSurvive)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Лаб работа")));
+    const QString file = dir.filePath(QStringLiteral("Лаб работа/рисунок уровней.png"));
+    const Outcome written = RunLevels({"--check", "0.27", "--png", file});
+    EXPECT_EQ(written.exitCode, 0) << written.err.join('\n').toStdString();
+    EXPECT_FALSE(QImage(file).isNull());
+
+    const QString missing = dir.filePath(QStringLiteral("нет такой папки/рисунок уровней.png"));
+    const Outcome refused = RunLevels({"--check", "0.27", "--png", missing});
+    EXPECT_EQ(refused.exitCode, 1);
+    ASSERT_EQ(refused.err.size(), 1);
+    EXPECT_TRUE(refused.err[0].contains(QStringLiteral("нет такой папки"))) << refused.err[0].toStdString();
 }
 
 // One version number, set once in the build, is what --version prints and what the package's
