@@ -2,9 +2,12 @@
 # The Windows build in one command: cross-builds morsevib.exe, morsevib-levels.exe and the tests
 # with MinGW-w64, runs the tests under Wine (headless, offscreen platform), checks that
 # morsevib-levels.exe prints byte for byte what the Linux build prints, and writes
-# dist/morsevib-<version>-windows-x64.zip.
-#   scripts/package-windows.sh            build, test, compare, zip
+# dist/morsevib-<version>-windows-x64.zip and dist/morsevib-<version>-windows-x64.msi, the MSI
+# tried in a fresh Wine prefix (installed, run, uninstalled: scripts/windows/test-msi.sh).
+#   scripts/package-windows.sh            build, test, compare, zip, MSI
 #   scripts/package-windows.sh --test     build, test, compare (what CI runs)
+#   scripts/package-windows.sh -DMORSEVIB_INSTITUTION="..."   CMake options for the build
+# CMake options are kept in the build folder's cache for later runs, as with cmake itself.
 # Qt and GoogleTest for Windows are built once into the cache ($MORSEVIB_WIN_CACHE, default
 # ~/.cache/morsevib-windows); the first Qt build takes about 70 to 120 minutes on two cores (one
 # run at a time builds it, others wait; an interrupted build resumes).
@@ -17,19 +20,29 @@ qt=$cache/qt-6.4.2-mingw64
 gtest=$cache/googletest-mingw64
 build=$root/build-windows
 zip_too=1
-[ "${1:-}" = "--test" ] && zip_too=0
+cmake_options=()
+for argument in "$@"; do
+  case $argument in
+    --test) zip_too=0 ;;
+    -D*) cmake_options+=("$argument") ;;
+    *) echo "usage: scripts/package-windows.sh [--test] [-DOPTION=VALUE ...]" >&2; exit 2 ;;
+  esac
+done
 
 "$here/install-deps.sh"
 "$here/build-qt.sh"
 "$here/build-googletest.sh"
 
-# --- The cross-build. Qt's toolchain file finds Qt for Windows and hands on to ours.
+# --- The cross-build. Qt's toolchain file finds Qt for Windows and hands on to ours. Configured
+# on every run, so that options given now take effect in a build folder made earlier.
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
     -DGTest_DIR="$gtest/lib/cmake/GTest" \
-    -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" >/dev/null
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$here/wine-run.sh" "${cmake_options[@]}" >/dev/null
+else
+  cmake -S "$root" -B "$build" "${cmake_options[@]}" >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)"
 
@@ -38,11 +51,16 @@ cmake --build "$build" --parallel "$(nproc)"
 fonts=$build/fonts
 mkdir -p "$fonts"
 cp /usr/share/fonts/truetype/liberation2/Liberation{Sans,Serif}-*.ttf "$fonts/"
+# Windows' own bitmap "MS Sans Serif" (Wine's Cyrillic copy), as every Windows has it: the tests
+# see it, the zip does not carry it.
+cp /usr/share/wine/fonts/sserifer.fon "$fonts/"
 # Qt's Russian translations beside the tests, where the program finds them beside itself.
 mkdir -p "$build/tests/translations"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$build/tests/translations/"
 echo "Running the Windows tests under Wine:"
-(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen \
+# In the C locale, which Wine takes for US English: Windows then runs the Western code pages, in
+# which Russian file names survive only through the wide command line.
+(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
    QT_QPA_FONTDIR="Z:${fonts//\//\\}" ctest --output-on-failure --timeout 900 --parallel "$(nproc)")
 
 # --- The command-line companion agrees with the Linux build.
@@ -102,6 +120,18 @@ cp /usr/share/doc/fonts-liberation2/copyright "$stage/licenses/fonts-liberation.
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/mingw-w64-gcc-runtime.txt"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-winpthread.txt"
 cp "$root/packaging/copyright" "$stage/licenses/morsevib.txt"
+# The third-party code in our Qt DLLs, from Qt's attribution files, and where their source is.
+qt_source=$(ls -d "$cache"/src/qtbase-everywhere-src-*/ | head -1)
+"$here/qt-notices.py" "$qt_source" "$stage/licenses/Qt-third-party.txt"
+qt_dsc=$(ls "$cache"/src/qt6-base_*.dsc | head -1)
+qt_debian_version=$(sed -n 's/^Version: //p' "$qt_dsc")
+qt_orig=$(ls "$cache"/src/qt6-base_*.orig.tar.xz | head -1)
+mkdir -p "$stage/licenses/qt-source"
+cp "$here/build-qt.sh" "$here/mingw-toolchain.cmake" "$stage/licenses/qt-source/"
+sed -e "s|@QT_DEBIAN_VERSION@|$qt_debian_version|g" -e "s|@QT_VERSION@|${qt_debian_version%%+*}|g" \
+    -e "s|@QT_ORIG@|$(basename "$qt_orig")|g" -e "s|@QT_SHA256@|$(sha256sum "$qt_orig" | cut -d' ' -f1)|g" \
+    -e "s|@QT_DEBIAN_TAR@|$(basename "$(ls "$cache"/src/qt6-base_*.debian.tar.xz | head -1)")|g" \
+    -e 's/$/\r/' "$root/packaging/windows/qt-source.txt" >"$stage/licenses/qt-source/README.txt"
 # Notepad wants the byte order mark and CR LF.
 { printf '\xef\xbb\xbf'; sed "s/@VERSION@/$version/; s/\$/\r/" "$root/packaging/windows/README.txt"; } \
   >"$stage/README.txt"
@@ -126,3 +156,24 @@ status=0
 WINEPREFIX=$cache/wine wineserver -k 2>/dev/null || true
 [ $status -eq 124 ] || { echo "The unpacked morsevib.exe ended at once (status $status)" >&2; exit 1; }
 echo "Wrote $zip_file ($(du -h "$zip_file" | cut -f1)); the unpacked programs start."
+
+# --- The MSI, from the same folder: wixl-heat lists its files, packaging/windows/morsevib.wxs
+# adds the Start-menu entries and the entry in «Программы и компоненты». wixl stores the
+# texts in the code page its environment names (WINDOWS_LANGUAGE) and leaves the database's own
+# code page unset, which Windows would read in the system's code page: the Cyrillic one is set.
+msi_work=$build/msi
+rm -rf "$msi_work"
+mkdir -p "$msi_work"
+cp "$root/packaging/windows/morsevib.wxs" "$root/packaging/windows/morsevib.ico" "$msi_work/"
+(cd "$build/stage" && find "$name" -type f | LC_ALL=C sort |
+   wixl-heat -p "$name/" --win64 --component-group ProgramFiles --var var.SourceDir --directory-ref INSTALLDIR) \
+  >"$msi_work/files.wxs"
+msi_file=$root/dist/$name-windows-x64.msi
+rm -f "$msi_file"
+# wixl finds the sources by paths relative to where it runs.
+(cd "$msi_work" && WINDOWS_LANGUAGE=ru wixl -a x64 -D Version="$version" -D SourceDir="../stage/$name" \
+   -D IconFile=morsevib.ico -o "$msi_file" morsevib.wxs files.wxs)
+printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$msi_work/_ForceCodepage.idt"
+(cd "$msi_work" && WINDOWS_LANGUAGE=ru msibuild "$msi_file" -i _ForceCodepage.idt)
+"$here/test-msi.sh" "$msi_file" "$linux_build/cli/morsevib-levels"
+echo "Wrote $msi_file ($(du -h "$msi_file" | cut -f1))."

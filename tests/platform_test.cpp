@@ -159,15 +159,24 @@ TEST(FileChooser, RealDialogSuggestsTheNameAndAddsTheSuffix)
 }
 
 // Opening the save dialog and cancelling it, or saving through it, leaves nothing in the user's
-// settings: Qt's dialog would keep its history under "QtProject" there.
+// settings: Qt's dialog would keep its history under "QtProject" there, in a file in ~/.config or
+// under the registry key HKEY_CURRENT_USER\Software\QtProject.
 TEST(FileChooser, TheDialogWritesNothingIntoTheUsersSettings)
 {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+#ifdef Q_OS_WIN
+    QSettings software(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat);
+    if (software.childGroups().contains(QStringLiteral("QtProject")))
+        GTEST_SKIP() << "this user has QtProject settings of other programs; run it where there are none";
+#else
     // Where Qt keeps the user's settings on Linux, for this test's process alone.
-    QTemporaryDir config, folder;
-    ASSERT_TRUE(config.isValid() && folder.isValid());
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     if (!QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName().startsWith(config.path()))
         GTEST_SKIP() << "the settings' folder was fixed earlier in this process (run this test alone)";
+#endif
     // Settings that were there before stay as they were.
     QSettings(QSettings::UserScope, QStringLiteral("QtProject")).setValue(QStringLiteral("Other/kept"), 1);
     for (const bool save : {false, true}) {
@@ -190,12 +199,23 @@ TEST(FileChooser, TheDialogWritesNothingIntoTheUsersSettings)
     }
     // Without settings before, none are left after.
     QSettings(QSettings::UserScope, QStringLiteral("QtProject")).clear();
+#ifdef Q_OS_WIN
+    software.remove(QStringLiteral("QtProject"));
+    software.sync();
+#else
     QFile::remove(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName());
+#endif
     QTimer::singleShot(0, [] { QMetaObject::invokeMethod(QApplication::activeModalWidget(), "reject"); });
     ChooseSaveFile({nullptr, QStringLiteral("Сохранить таблицу"), folder.filePath(QStringLiteral("first.csv")),
                     QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("csv")});
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(QSettings(QStringLiteral("HKEY_CURRENT_USER\\Software"), QSettings::NativeFormat)
+                     .childGroups()
+                     .contains(QStringLiteral("QtProject")));
+#else
     EXPECT_TRUE(QDir(config.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
         << QDir(config.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join(u' ').toStdString();
+#endif
 }
 
 TEST(FloatingPoint, DomainFailuresRaiseThePlatformExceptions)

@@ -26,7 +26,8 @@ QString FirstFolder()
 // Qt's file dialog keeps its history and last folder in the user's settings, in the group
 // "FileDialog" of "QtProject" (a file in ~/.config, a registry key on Windows), when it closes,
 // and nothing turns that off. This program keeps no state between runs: the group is put back
-// as it was before the dialog, and settings that did not exist before are removed again.
+// as it was before the dialog, and settings that did not exist before are removed again, the
+// file or the registry keys.
 class UserSettingsKept {
 public:
     UserSettingsKept()
@@ -35,17 +36,34 @@ public:
         existed = !settings.allKeys().isEmpty();
         for (const QString &key : settings.allKeys())
             before.insert(key, settings.value(key));
+#ifdef Q_OS_WIN
+        organizationKeyExisted = QSettings(kUserSoftware, QSettings::NativeFormat).childGroups().contains(kOrganization);
+#endif
     }
     ~UserSettingsKept()
     {
-        QSettings settings(QSettings::UserScope, kOrganization);
-        settings.clear();
-        for (auto entry = before.cbegin(); entry != before.cend(); ++entry)
-            settings.setValue(entry.key(), entry.value());
-        settings.sync();
-        // A settings file (not the registry) that the dialog made is removed whole.
-        if (!existed && QFileInfo(settings.fileName()).isFile())
-            QFile::remove(settings.fileName());
+        {
+            QSettings settings(QSettings::UserScope, kOrganization);
+            settings.clear();
+            for (auto entry = before.cbegin(); entry != before.cend(); ++entry)
+                settings.setValue(entry.key(), entry.value());
+            settings.sync();
+            // A settings file (not the registry) that the dialog made is removed whole.
+            if (!existed && QFileInfo(settings.fileName()).isFile())
+                QFile::remove(settings.fileName());
+        }
+#ifdef Q_OS_WIN
+        // Cleared registry keys stay as empty keys: those the dialog made go too.
+        if (!existed) {
+            QSettings software(kUserSoftware, QSettings::NativeFormat);
+            software.remove(QStringLiteral("QtProject/OrganizationDefaults"));
+            software.beginGroup(kOrganization);
+            const bool empty = software.childGroups().isEmpty() && software.childKeys().isEmpty();
+            software.endGroup();
+            if (empty && !organizationKeyExisted)
+                software.remove(kOrganization);
+        }
+#endif
     }
     UserSettingsKept(const UserSettingsKept &) = delete;
     UserSettingsKept &operator=(const UserSettingsKept &) = delete;
@@ -54,6 +72,10 @@ private:
     static constexpr QLatin1StringView kOrganization{"QtProject"};
     bool existed = false;
     QVariantMap before;
+#ifdef Q_OS_WIN
+    static constexpr QLatin1StringView kUserSoftware{"HKEY_CURRENT_USER\\Software"};
+    bool organizationKeyExisted = false;
+#endif
 };
 
 QString ShowRealDialog(const SaveFileRequest &request)
