@@ -1,5 +1,6 @@
 // morsevib-levels run as a program: its CSV, the manual check, errors and usage, the picture.
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QFile>
 #include <QProcess>
@@ -202,8 +203,8 @@ TEST(LevelsCli, RussianFileNamesSurvive)
     EXPECT_TRUE(refused.err[0].contains(QStringLiteral("нет такой папки"))) << refused.err[0].toStdString();
 }
 
-// One version number, set once in the build, is what --version prints and what the package's
-// changelog names first.
+// One version number, set once in the build, is what --version prints, what the package's
+// changelog names first and what the help book's contents page says.
 TEST(LevelsCli, VersionIsTheReleases)
 {
     const Outcome run = RunLevels({"--version"});
@@ -213,4 +214,8 @@ TEST(LevelsCli, VersionIsTheReleases)
     QFile changelog(QStringLiteral(MORSEVIB_SOURCE_DIR "/packaging/changelog"));
     ASSERT_TRUE(changelog.open(QIODevice::ReadOnly));
     EXPECT_TRUE(changelog.readLine().startsWith("morsevib (" MORSEVIB_VERSION ")"));
+    // The help book's contents page, beside the window program.
+    QFile contents(QFileInfo(ProgramPath()).dir().filePath(QStringLiteral("morsevib-help/index.html")));
+    ASSERT_TRUE(contents.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(contents.readAll()).contains(QStringLiteral("Версия " MORSEVIB_VERSION "<")));
 }
