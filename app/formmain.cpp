@@ -271,7 +271,9 @@ void TformMain::FormClose() { TApplication::Instance().HelpCommand(HELP_QUIT, 0)
 
 bool TformMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == graph && event->type() == QEvent::Resize)
+    // On a screen of another device ratio another picture may suit the magnification: the redraw
+    // after a resize takes it, and waits as a resize does while a search or a check runs.
+    if (watched == graph && (event->type() == QEvent::Resize || event->type() == QEvent::ScreenChangeInternal))
         ScheduleFormResize();
     // Ctrl with the wheel over the picture magnifies it, a notch a step.
     if (watched == graph && event->type() == QEvent::Wheel) {
@@ -544,7 +546,9 @@ void TformMain::AutoSearch()
     statusPanels[0]->setToolTip(note);
 }
 
-// The picture as the view shows it: the diagram with the lines and traces drawn on it.
+// The picture at the magnification shown, the diagram with the lines and traces drawn on it, at
+// one pixel a logical pixel: on a high-density screen the view shows a finer one, and the file
+// is the same on every screen.
 void TformMain::SavePicture1Click()
 {
     const QString path = ChooseSaveFile({this, QStringLiteral("Сохранить рисунок"), SuggestedSavePath(QStringLiteral("png")),
@@ -554,7 +558,7 @@ void TformMain::SavePicture1Click()
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    graph->Bitmap().Image().save(&buffer, "PNG");
+    pictures->Drawn(pictures->Shown()).Image().save(&buffer, "PNG");
     SaveWholeFile(path, png);
 }
 

@@ -7,7 +7,15 @@ MagnifiedPictures::MagnifiedPictures(TDragImage &shownIn, PlotGeometry &plainGeo
 {
 }
 
-TBitmap &MagnifiedPictures::Picture(int index) { return index == shown ? view.Bitmap() : pictures[index]; }
+TBitmap &MagnifiedPictures::Picture(int index) { return index == held ? view.Bitmap() : pictures[index]; }
+
+int MagnifiedPictures::PictureFor(int index, int ratio)
+{
+    int picture = index;
+    while (picture + 1 < Count && Factors[picture + 1] <= Factors[index] * ratio)
+        ++picture;
+    return picture;
+}
 
 // The view has no border; without scroll bars its client area is the whole view.
 int MagnifiedPictures::BaseWidth() const { return view.width(); }
@@ -24,17 +32,19 @@ void SizeTo(TBitmap &picture, int width, int height)
 
 void MagnifiedPictures::Resize()
 {
+    drawWaiting = nullptr;
+    Show(shown);
     for (int index = 0; index < Count; ++index)
         SizeTo(Picture(index), BaseWidth() * Factors[index], BaseHeight() * Factors[index]);
     waiting.fill(false);
-    drawWaiting = nullptr;
 }
 
 void MagnifiedPictures::ResizeSeen()
 {
     drawWaiting = nullptr;
+    Show(shown);
     for (int index = 0; index < Count; ++index) {
-        waiting[index] = index != 0 && index != shown;
+        waiting[index] = index != 0 && index != held;
         if (!waiting[index])
             SizeTo(Picture(index), BaseWidth() * Factors[index], BaseHeight() * Factors[index]);
     }
@@ -49,25 +59,38 @@ void MagnifiedPictures::Settle()
     drawWaiting = nullptr;
 }
 
+TBitmap &MagnifiedPictures::Drawn(int index)
+{
+    if (waiting[index]) {
+        waiting[index] = false;
+        SizeTo(Picture(index), BaseWidth() * Factors[index], BaseHeight() * Factors[index]);
+        if (drawWaiting)
+            drawWaiting(index);
+    }
+    return Picture(index);
+}
+
 void MagnifiedPictures::Show(int index)
 {
-    if (index == shown || index < 0 || index >= Count)
+    if (index < 0 || index >= Count)
         return;
-    // The picture point at the middle of the client area, in pixels of the plain picture.
+    const int picture = PictureFor(index, view.DeviceRatio());
+    if (index == shown && picture == held)
+        return;
+    // The picture point at the middle of the client area, in logical pixels of the new magnification.
     const qreal ratio = qreal(Factors[index]) / Factors[shown];
     const qreal middleX = (view.HorzRange().Pos + view.ClientWidth() / 2.0) * ratio;
     const qreal middleY = (view.VertRange().Pos + view.ClientHeight() / 2.0) * ratio;
 
-    if (waiting[index]) {
-        waiting[index] = false;
-        SizeTo(pictures[index], BaseWidth() * Factors[index], BaseHeight() * Factors[index]);
-        if (drawWaiting)
-            drawWaiting(index);
-    }
-    pictures[shown].Assign(view.Bitmap());
+    Drawn(picture);
     view.SetScrollBars(index == 0 ? ssNone : ssBoth);
-    view.SetBitmap(pictures[index]);
-    pictures[index].Assign(TBitmap()); // the view holds it now
+    view.SetScale(Extended(Factors[index]) / Factors[picture]);
+    if (picture != held) {
+        pictures[held].Assign(view.Bitmap());
+        view.SetBitmap(pictures[picture]);
+        pictures[picture].Assign(TBitmap()); // the view holds it now
+        held = picture;
+    }
     shown = index;
 
     view.ScrollPosition(qRound(middleX - view.ClientWidth() / 2.0), qRound(middleY - view.ClientHeight() / 2.0));

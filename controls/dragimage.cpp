@@ -223,16 +223,25 @@ void TDragImage::UpdateScrollBar(int bar, int mask, int min, int max, int pos)
         ShowBar(bar, BarAllowed(bar) && max > min);
 }
 
+int TDragImage::DeviceRatio() const
+{
+    // A hair below the next integer still counts as that integer: 2.0000001 is a ratio of 2.
+    return std::max(1, static_cast<int>(std::ceil(devicePixelRatioF() - 1e-6)));
+}
+
 // The buffer is kept in the screen's format rather than the picture's 16 colours: the stretch
-// resolves the palette once, and the copy to the screen converts nothing.
+// resolves the palette once, and the copy to the screen converts nothing. It has the screen's
+// device pixels, so it is made anew when the view goes to a screen of another ratio.
 void TDragImage::RebuildBuffer(bool recreate)
 {
     // Replaced whole, never resized in place.
     FBufferBitmap = QImage();
     if (!recreate)
         return;
-    const int margin = 2 * static_cast<int>(std::ceil(FScale));
-    FBufferBitmap = QImage(ClientWidth() + margin, ClientHeight() + margin, QImage::Format_RGB32);
+    const int ratio = DeviceRatio();
+    const int margin = 2 * static_cast<int>(std::ceil(FScale * ratio));
+    FBufferBitmap = QImage(ClientWidth() * ratio + margin, ClientHeight() * ratio + margin, QImage::Format_RGB32);
+    FBufferBitmap.setDevicePixelRatio(ratio);
     FBufferBitmap.fill(Qt::black);
     ++FRebuildCount;
 }
@@ -385,6 +394,14 @@ void TDragImage::PaintFrame(QPainter &painter)
                          palette().color(QPalette::Button));
 }
 
+namespace {
+// A rectangle of device pixels in the logical coordinates the painter takes.
+QRectF Logical(const QRect &device, int ratio)
+{
+    return QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio);
+}
+} // namespace
+
 void TDragImage::paintEvent(QPaintEvent *event)
 {
     FUpdatePending = false;
@@ -409,13 +426,23 @@ void TDragImage::paintEvent(QPaintEvent *event)
     if (erase)
         painter.fillRect(r, background);
 
-    const int hpos = FHorzRange.Pos, vpos = FVertRange.Pos;
+    // The stretch works in device pixels: the plan below is the view's own arithmetic at
+    // `ratio` times every position and the scale, which at a ratio of 1 is the plan itself.
+    const int ratio = DeviceRatio();
+    if (FBufferBitmap.devicePixelRatio() != ratio)
+        RebuildBuffer(true);
+    // A fractional screen ratio gets the buffer at the next integer, scaled down smoothly so
+    // that a line one buffer pixel wide stays visible.
+    if (ratio != devicePixelRatioF())
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int hpos = FHorzRange.Pos * ratio, vpos = FVertRange.Pos * ratio;
     const bool partial = FScrolled;
     // The full repaint plans for the whole client area whatever the paint rectangle is; the
     // painter clips its output to what is invalid.
-    const QRect plane = partial ? r : QRect(0, 0, client.width(), client.height());
+    const QRect logicalPlane = partial ? r : QRect(0, 0, client.width(), client.height());
+    const QRect plane(logicalPlane.topLeft() * ratio, logicalPlane.size() * ratio);
     const TPaintPlan plan = PlanPaint(plane.left(), plane.top(), plane.right() + 1, plane.bottom() + 1, hpos, vpos,
-                                      FScale, FBitmap.Width(), FBitmap.Height());
+                                      FScale * ratio, FBitmap.Width(), FBitmap.Height());
     StretchPicture(FBitmap.Image(), plan.xs, plan.ys, plan.sw, plan.sh, FBufferBitmap, plane.left(), plane.top(),
                    plan.dw, plan.dh, background.rgb());
 
@@ -423,13 +450,13 @@ void TDragImage::paintEvent(QPaintEvent *event)
     // what lies outside the buffer is not copied.
     QRect source(plane.left() + plan.ox, plane.top() + plan.oy, plan.cw, plan.ch);
     source &= FBufferBitmap.rect();
-    const QPoint target = source.topLeft() - QPoint(plan.ox, plan.oy);
+    const QRect copied(source.topLeft() - QPoint(plan.ox, plan.oy), source.size());
     if (!source.isEmpty())
-        painter.drawImage(target, FBufferBitmap, source);
+        painter.drawImage(Logical(copied, ratio).topLeft(), FBufferBitmap, source);
     // Beyond the end of the scaled picture the background shows.
-    const QRegion rest = QRegion(r) - QRegion(QRect(target, source.size()));
+    const QRegion rest = QRegion(QRect(r.topLeft() * ratio, r.size() * ratio)) - QRegion(copied);
     for (const QRect &part : rest)
-        painter.fillRect(part, background);
+        painter.fillRect(Logical(part, ratio), background);
 
     FLastPaint = {r, partial, plan};
     if (partial)

@@ -6,6 +6,9 @@
 // view invalidates itself when the picture reports the change. Painting goes through a back
 // buffer into which only the needed picture pixels are stretched; after a scroll the pixels
 // already on screen are moved and only the uncovered strip is stretched and painted anew.
+// Positions, sizes, ranges and the scale are in logical pixels; only the back buffer is in the
+// screen's device pixels, so that a picture finer than the logical size keeps its detail on a
+// high-density screen.
 //
 // Window-system terms used below: the "client area" is the widget minus its border and its
 // scroll bars; "invalidate" is update(), "paint now" is repaint(); a "scroll message" is what
@@ -67,9 +70,13 @@ public:
     TMouseMode MouseMode() const { return FMouseMode; }
     void SetMouseMode(TMouseMode value);
 
-    // Screen pixels per picture pixel, kept within 0.1 .. 40.
+    // Logical pixels per picture pixel, kept within 0.1 .. 40.
     Extended Scale() const { return FScale; }
     void SetScale(Extended value);
+
+    // Device pixels per logical pixel that the view paints in: the screen's ratio, a fraction
+    // rounded up (Qt smooths the buffer down to the screen then); 1 on an ordinary screen.
+    int DeviceRatio() const;
 
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle value);
@@ -124,7 +131,7 @@ public:
     struct TPaintRecord {
         QRect rect;       // the paint rectangle, client coordinates
         bool partial = false;
-        TPaintPlan plan;  // what was stretched and copied
+        TPaintPlan plan;  // what was stretched and copied, in device pixels
     };
     // The last paint that drew the picture.
     const TPaintRecord &LastPaint() const { return FLastPaint; }
@@ -172,7 +179,8 @@ private:
     void PaintFrame(class QPainter &painter);
     QPoint ToClient(const QPointF &widgetPos) const;
 
-    QImage FBufferBitmap;  // the back buffer, client + 2 x Ceil(Scale) on each axis
+    // The back buffer in device pixels: client x ratio + 2 x Ceil(Scale x ratio) on each axis.
+    QImage FBufferBitmap;
     QPoint FDragPoint;
     bool FScrolled = false; // the content has just been scrolled: the next paint draws only its rectangle
     bool FDragging = false;

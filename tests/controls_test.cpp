@@ -943,6 +943,49 @@ TEST_F(ViewTest, InvalidationSurvivesHidingBeforeThePaint)
     EXPECT_TRUE(shows(7, 8, lime));
 }
 
+// On a high-density screen the view paints in device pixels: screen pixel (X, Y) shows the picture
+// pixel the view's arithmetic gives at the screen's ratio d times every position and the scale, so
+// a picture d times the logical size at scale 1/d shows each of its pixels on a device pixel of its
+// own. Full paints and the strips a scroll uncovers alike. The cases take the ratio of the screen
+// they run on: ctest runs them on an ordinary screen and again at QT_SCALE_FACTOR=2.
+TEST_F(ViewTest, DeviceRatioPaintsInDevicePixels)
+{
+    Open(30, 24);
+    const int d = qRound(view->devicePixelRatioF());
+    ASSERT_EQ(d, qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toInt());
+    SetPicture(100, 80);
+    struct Case {
+        Extended scale;
+        int hpos, vpos;
+        // Scrolls by a few logical pixels after the full paint. A strip lines up with the pixels
+        // moved only where the scale in device pixels is whole, as on an ordinary screen.
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {0.5L, 0, 0, Qt::Key_Right}, {0.5L, 7, 5, Qt::Key_Down}, {0.5L, 20, 16, Qt::Key_Left},
+        {1.0L, 11, 9, Qt::Key_Up},   {2.0L, 30, 25, Qt::Key_Right}, {1.5L, 4, 6, Qt::Key_unknown},
+    };
+    for (const Case &c : cases) {
+        view->SetScale(c.scale);
+        ScrollTo(c.hpos, c.vpos);
+        view->update();
+        QApplication::processEvents();
+        const std::string label = "scale " + std::to_string(static_cast<double>(c.scale)) + " at " +
+                                  std::to_string(c.hpos) + "," + std::to_string(c.vpos);
+        const auto expected = [&] {
+            return Expected(view->Bitmap(), c.scale * d, view->HorzRange().Pos * d, view->VertRange().Pos * d, 30 * d,
+                            24 * d);
+        };
+        EXPECT_EQ(Difference(Screen(), expected()), "") << label;
+        EXPECT_EQ(Difference(Rendered(), expected()), "") << label;
+        if (c.key == Qt::Key_unknown)
+            continue;
+        QTest::keyClick(view, c.key);
+        ASSERT_TRUE(view->LastPaint().partial) << label;
+        EXPECT_EQ(Difference(Screen(), expected()), "") << label << " after the key";
+    }
+}
+
 // The main window's way: no border, no bars, scale 1, the picture as large as the client area,
 // drawn pixel by pixel.
 TEST_F(ViewTest, PictureOfTheClientSizeDrawnPixelByPixel)
