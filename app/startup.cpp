@@ -26,6 +26,7 @@ int RunProgram(int argc, char **argv)
 #endif
     // The parameters as typed: Qt takes its own options (-style, -reverse, ...) out of argv.
     const QStringList parameters = CommandLineParameters(argc, argv);
+    UseFreeTypeFonts();
     QApplication qtApplication(argc, argv);
     InstallRussianQtTranslations(); // without them Qt's own texts stay English, and the program goes on
     AddFontsBesideProgram();

@@ -257,6 +257,7 @@ int main(int argc, char **argv)
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
+        UseFreeTypeFonts();
         // Qt's own notices (such as a missing runtime folder) are no part of the run's output:
         // stderr carries the run's lines alone. What stops Qt still goes out.
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {

@@ -57,6 +57,9 @@ cp /usr/share/wine/fonts/sserifer.fon "$fonts/"
 # Qt's Russian translations beside the tests, where the program finds them beside itself.
 mkdir -p "$build/tests/translations"
 cp /usr/share/qt6/translations/qtbase_ru.qm "$build/tests/translations/"
+# The tests' Wine prefix is theirs alone: Qt settings that a dialog of an older build left there
+# would keep the test of the save dialog's settings from running.
+"$here/wine-run.sh" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
 echo "Running the Windows tests under Wine:"
 # In the C locale, which Wine takes for US English: Windows then runs the Western code pages, in
 # which Russian file names survive only through the wide command line.

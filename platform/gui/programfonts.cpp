@@ -10,3 +10,11 @@ void AddFontsBesideProgram()
     for (const QString &file : folder.entryList({QStringLiteral("*.ttf")}, QDir::Files))
         QFontDatabase::addApplicationFont(folder.filePath(file));
 }
+
+void UseFreeTypeFonts()
+{
+#ifdef Q_OS_WIN
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
+}

@@ -32,13 +32,14 @@ class UserSettingsKept {
 public:
     UserSettingsKept()
     {
+#ifdef Q_OS_WIN
+        // Asked first: opening the organization's settings makes its registry key.
+        organizationKeyExisted = QSettings(kUserSoftware, QSettings::NativeFormat).childGroups().contains(kOrganization);
+#endif
         QSettings settings(QSettings::UserScope, kOrganization);
         existed = !settings.allKeys().isEmpty();
         for (const QString &key : settings.allKeys())
             before.insert(key, settings.value(key));
-#ifdef Q_OS_WIN
-        organizationKeyExisted = QSettings(kUserSoftware, QSettings::NativeFormat).childGroups().contains(kOrganization);
-#endif
     }
     ~UserSettingsKept()
     {

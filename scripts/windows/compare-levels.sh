@@ -2,7 +2,8 @@
 # morsevib-levels.exe under Wine must print, byte for byte, what the Linux build prints:
 #   scripts/windows/compare-levels.sh LINUX_PROGRAM WINDOWS_PROGRAM.exe
 # Runs both on the same argument sets (the reference cases of the tests, D2, finer steps)
-# and compares standard output, standard error, the exit status and the pictures written.
+# and compares standard output, standard error, the exit status and the files written: the
+# pictures, the report's figure (a PDF, its creation date aside) and its data.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 linux=$(readlink -f "$1")
@@ -30,6 +31,9 @@ cases=(
   "--R0 abc"
   "--h 1,5"
   "--help"
+  "--figure figure.pdf --data data.csv"
+  "--check 0.2688 --square --figure figure.pdf --data data.csv"
+  "--M 0.7 --figure figure.png"
 )
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,7 +52,10 @@ for arguments in "${cases[@]}"; do
     echo $status >"$work/$side/status"
   done
   differing=""
-  for file in out err status picture.png; do
+  for side in linux windows; do
+    [ ! -e "$work/$side/figure.pdf" ] || LC_ALL=C sed -i 's|/CreationDate (D:[^)]*)|/CreationDate ()|' "$work/$side/figure.pdf"
+  done
+  for file in out err status picture.png figure.pdf figure.png data.csv; do
     if [ -e "$work/linux/$file" ] || [ -e "$work/windows/$file" ]; then
       cmp -s "$work/linux/$file" "$work/windows/$file" || differing+=" $file"
     fi
