@@ -175,7 +175,7 @@ msi_file=$root/dist/$name-windows-x64.msi
 rm -f "$msi_file"
 # wixl finds the sources by paths relative to where it runs.
 (cd "$msi_work" && WINDOWS_LANGUAGE=ru wixl -a x64 -D Version="$version" -D SourceDir="../stage/$name" \
-   -D IconFile=morsevib.ico -o "$msi_file" morsevib.wxs files.wxs)
+   -D IconFile=morsevib.ico -D Win64=yes -o "$msi_file" morsevib.wxs files.wxs)
 printf '\r\n\r\n1251\t_ForceCodepage\r\n' >"$msi_work/_ForceCodepage.idt"
 (cd "$msi_work" && WINDOWS_LANGUAGE=ru msibuild "$msi_file" -i _ForceCodepage.idt)
 "$here/test-msi.sh" "$msi_file" "$linux_build/cli/morsevib-levels"

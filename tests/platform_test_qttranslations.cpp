@@ -8,6 +8,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/qtdialogsettings.h"
 #include "platform/widgets/qttranslations.h"
 
 TEST(QtTranslations, QtsOwnDialogsSpeakRussianWhateverTheLocale)
@@ -22,6 +23,8 @@ TEST(QtTranslations, QtsOwnDialogsSpeakRussianWhateverTheLocale)
     EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Да"));
     EXPECT_EQ(question.button(QMessageBox::No)->text(), QStringLiteral("&Нет"));
     // The file dialog's columns, as the program shows it where the desktop has none of its own.
+    // Its history, written when it closes, leaves the user's settings as they were.
+    const QtDialogSettingsKept kept;
     QFileDialog dialog;
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));

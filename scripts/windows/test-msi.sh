@@ -16,7 +16,10 @@ trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine wineboot --init >/dev/null 2>&1
 
 installed="$WINEPREFIX/drive_c/Program Files/morsevib"
-menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morsevib"
+# The Start-menu folder for all users, which Windows takes for a per-machine package; Wine's
+# msiexec puts it into the installing user's Start menu.
+menus=("$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morsevib"
+       "$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/morsevib")
 fail() { echo "MSI: $*" >&2; exit 1; }
 
 wine msiexec /i "Z:${msi//\//\\}" /qn || fail "msiexec /i failed (status $?)"
@@ -25,13 +28,15 @@ for file in morsevib.exe morsevib-levels.exe Qt6Core.dll platforms/qwindows.dll 
             fonts/LiberationSans-Regular.ttf licenses/morsevib.txt licenses/Qt-third-party.txt README.txt; do
   [ -f "$installed/$file" ] || fail "not installed: $file"
 done
+menu=""
+for folder in "${menus[@]}"; do [ -d "$folder" ] && menu=$folder; done
+[ -n "$menu" ] || fail "no Start-menu folder morsevib"
 for entry in "Колебательные состояния двухатомной молекулы.lnk" "Справка morsevib.lnk"; do
   [ -f "$menu/$entry" ] || fail "no Start-menu entry «$entry» in $(ls "$menu" 2>&1)"
 done
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
-product=$(wine reg query "$uninstall_key" /s /f "morsevib" /d 2>/dev/null | tr -d '\r' | sed -n 's/^HKEY.*\\\({[0-9A-F-]*}\)$/\1/p' | head -1)
-[ -n "$product" ] || fail "no entry in «Программы и компоненты»"
-entry=$(wine reg query "$uninstall_key\\$product" 2>/dev/null | tr -d '\r')
+product=$(msiinfo export "$msi" Property | tr -d '\r' | sed -n 's/^ProductCode\t//p')
+entry=$(wine reg query "$uninstall_key\\$product" 2>/dev/null | tr -d '\r') || fail "no entry in «Программы и компоненты»"
 grep -q 'DisplayVersion.*1\.' <<<"$entry" || fail "the entry has no version: $entry"
 grep -q 'Publisher.*The morsevib authors' <<<"$entry" || fail "the entry has no publisher: $entry"
 
