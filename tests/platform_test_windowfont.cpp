@@ -4,9 +4,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QScopeGuard>
 #include <gtest/gtest.h>
 
+#include "platform/gui/programfonts.h"
 #include "platform/gui/windowfont.h"
 
 namespace {
@@ -38,6 +40,16 @@ TEST(WindowFont, IsLiberationSansEvenWhereWindowsBitmapSansSerifIsInstalled)
         // The labels' line fits the 13-pixel rows the layouts give them.
         EXPECT_LE(QFontMetrics(font).height(), 13);
     }
+}
+
+// Qt's own texts (message boxes, the help window, tooltips) are in a sans-serif face, also on
+// Windows, where FreeType does not resolve the system's dialog font and would fall back to a serif.
+TEST(WindowFont, QtsOwnTextsAreSansSerif)
+{
+    AddFontsBesideProgram();
+    const QString family = QFontInfo(QGuiApplication::font()).family();
+    EXPECT_TRUE(family.contains(QStringLiteral("Sans")) || !family.contains(QStringLiteral("Serif")))
+        << family.toStdString();
 }
 
 } // namespace
