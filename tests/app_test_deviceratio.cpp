@@ -26,6 +26,7 @@
 #include "diagram/leveldrawing.h"
 #include "ui_formmain.h"
 #include "tests/filechooserstub.h"
+#include "tests/magnifiedwindow.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 
@@ -47,36 +48,14 @@ std::string Difference(const QImage &actual, const QImage &expected)
     return {};
 }
 
-class DeviceRatioTest : public ::testing::Test {
+class DeviceRatioTest : public MagnifiedWindowTest {
 protected:
-    void SetUp() override
-    {
-        OpenMainWindow(form, statist, true, {800, 560});
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QApplication::processEvents();
-    }
-    Ui::TformMain &ui() { return form->Form(); }
-    TDragImage &view() { return *form->diGraph(); }
-    MagnifiedPictures &pictures() { return form->Pictures(); }
-    QSize Base() { return QSize(pictures().BaseWidth(), pictures().BaseHeight()); }
-
     // The diagram and the manual check at kE drawn straight at `factor` times the view's size.
-    QImage CheckDrawnAt(int factor)
+    QImage DrawnAt(int factor)
     {
         const auto key = std::make_tuple(Base().width(), Base().height(), factor);
-        if (drawn.count(key) == 0) {
-            MorseModel model = form->Model();
-            PlotGeometry geometry;
-            TBitmap picture;
-            picture.SetHeight(Base().height() * factor);
-            picture.SetWidth(Base().width() * factor);
-            DrawDiagram(model, geometry, picture, Base().width() * factor, Base().height() * factor);
-            ManualCheckDrawing drawing(picture, geometry, model.M, false);
-            LevelProgression progression;
-            CheckEnergy(model, progression, ManualCheckInput{kE, ReadStep(QStringLiteral("0.0001"))}, drawing);
-            drawn[key] = picture.Image().convertToFormat(QImage::Format_RGB32);
-        }
+        if (drawn.count(key) == 0)
+            drawn[key] = CheckDrawnAt(factor, kE).convertToFormat(QImage::Format_RGB32);
         return drawn[key];
     }
     // The view's client area in device pixels, as the screen gets it.
@@ -93,18 +72,8 @@ protected:
         ui().SavePicture1->trigger();
         return QImage(chooser.answer, "PNG").convertToFormat(QImage::Format_RGB32);
     }
-    void ResizeTo(int width, int height)
-    {
-        form->resize(width, height);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-
-    MessageRecorder recorder;
     ChooserStub chooser;
     QTemporaryDir folder;
-    std::unique_ptr<TformMain> form;
-    std::unique_ptr<TformStatist> statist;
     std::map<std::tuple<int, int, int>, QImage> drawn; // by the view's size and the factor
 };
 
@@ -139,13 +108,13 @@ TEST_F(DeviceRatioTest, EveryMagnificationIsShownAtTheScreensResolutionAndSavedA
         const int magnification = MagnifiedPictures::Factors[pictures().Shown()];
         const int finest = std::min(magnification * d, MagnifiedPictures::Factors.back());
         const int enlarged = magnification * d / finest;
-        const QImage picture = CheckDrawnAt(finest);
+        const QImage picture = DrawnAt(finest);
         const QImage expected =
             picture.scaled(picture.size() * enlarged, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                 .copy(view().HorzRange().Pos * d, view().VertRange().Pos * d, view().ClientWidth() * d,
                       view().ClientHeight() * d);
         EXPECT_EQ(Difference(Shown(), expected), "");
-        EXPECT_EQ(Difference(Saved(), CheckDrawnAt(magnification)), "");
+        EXPECT_EQ(Difference(Saved(), DrawnAt(magnification)), "");
     }
     for (const MessageBoxRequest &box : recorder.boxes)
         EXPECT_EQ(box.kind, MessageKind::Information) << box.text.toStdString();

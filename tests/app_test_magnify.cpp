@@ -23,24 +23,14 @@
 #include "platform/widgets/application.h"
 #include "search/autosearch.h"
 #include "ui_formmain.h"
+#include "tests/magnifiedwindow.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 
 namespace {
 
-class MagnifyTest : public ::testing::Test {
+class MagnifyTest : public MagnifiedWindowTest {
 protected:
-    void SetUp() override
-    {
-        OpenMainWindow(form, statist, true, {800, 560});
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QApplication::processEvents();
-    }
-    Ui::TformMain &ui() { return form->Form(); }
-    TDragImage &view() { return *form->diGraph(); }
-    MagnifiedPictures &pictures() { return form->Pictures(); }
-    QSize Base() { return QSize(pictures().BaseWidth(), pictures().BaseHeight()); }
     void Search()
     {
         ui().PageControl1->setCurrentIndex(1);
@@ -68,31 +58,7 @@ protected:
         AutoSearch(model, input, listing);
         return picture.Image();
     }
-    // The diagram and the manual check at E drawn straight at `factor` times the view's size.
-    QImage CheckDrawnAt(int factor, Extended E)
-    {
-        MorseModel model = form->Model();
-        PlotGeometry geometry;
-        TBitmap picture;
-        picture.SetHeight(Base().height() * factor);
-        picture.SetWidth(Base().width() * factor);
-        DrawDiagram(model, geometry, picture, Base().width() * factor, Base().height() * factor);
-        ManualCheckDrawing drawing(picture, geometry, model.M, false);
-        LevelProgression progression;
-        CheckEnergy(model, progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
-        return picture.Image();
-    }
     QSize SizeOf(int index) { return QSize(pictures().Picture(index).Width(), pictures().Picture(index).Height()); }
-    void ResizeTo(int width, int height)
-    {
-        form->resize(width, height);
-        QApplication::processEvents();
-        QApplication::processEvents();
-    }
-
-    MessageRecorder recorder;
-    std::unique_ptr<TformMain> form;
-    std::unique_ptr<TformStatist> statist;
 };
 
 TEST_F(MagnifyTest, ThePictureIsDrawnAgainAtTwiceAndFourTimesTheSize)

@@ -17,6 +17,7 @@
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
 #include "search/autosearch.h"
+#include "tests/magnifiedwindow.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
@@ -78,20 +79,6 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     return bitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
 
-// The manual check's own drawing over a fresh diagram of the given size.
-QImage CheckDrawnAt(const MorseModel &model, Extended E, int width, int height)
-{
-    PlotGeometry geometry;
-    TBitmap bitmap;
-    bitmap.SetHeight(height);
-    bitmap.SetWidth(width);
-    DrawDiagram(model, geometry, bitmap, width, height);
-    ManualCheckDrawing drawing(bitmap, geometry, model.M, false);
-    LevelProgression progression;
-    CheckEnergy(model, progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
-    return bitmap.Image().convertToFormat(QImage::Format_RGB32);
-}
-
 // A check reruns on a resize only while E is not 0 and the manual page is open; otherwise the
 // trace it drew stays, drawn again at the new size, and no message comes.
 TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
@@ -119,7 +106,8 @@ TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
         QApplication::processEvents();
         QApplication::processEvents();
         const QImage shown = form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32);
-        const QImage expected = CheckDrawnAt(form->Model(), 0.2688L, shown.width(), shown.height());
+        const QImage expected =
+            CheckDrawnAt(form->Model(), 0.2688L, shown.width(), shown.height()).convertToFormat(QImage::Format_RGB32);
         ASSERT_GT(Count(expected, DiagramColors::Trace), 300);
         EXPECT_EQ(Unmatched(expected, shown, DiagramColors::Trace), 0);
         EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Trace), 0);
