@@ -50,24 +50,22 @@ const QString kCheckStopped = QStringLiteral("Проверка остановл�
 constexpr int kMinOuterWidth = 611;
 constexpr int kMinOuterHeight = 462;
 
-// The diagram in every picture that does not wait to be drawn when it is shown. The plain
-// picture's failure is the one reported, after the magnified pictures have come as far as it
-// did; theirs alone are not reported.
-void DrawDiagrams(const MorseModel &model, PlotGeometry &plot, MagnifiedPictures &pictures)
+// `draw(index)` into every picture that does not wait to be drawn when it is shown. The plain
+// picture's failure is the one reported, after the magnified pictures have come as far as they
+// could; theirs alone are not reported.
+void DrawIntoPicturesSeen(MagnifiedPictures &pictures, const std::function<void(int index)> &draw)
 {
-    const int width = pictures.BaseWidth(), height = pictures.BaseHeight();
     std::exception_ptr failure;
     try {
-        ::DrawDiagram(model, plot, pictures.Picture(0), width, height);
+        draw(0);
     } catch (...) {
         failure = std::current_exception();
     }
     for (int index = 1; index < MagnifiedPictures::Count; ++index) {
         if (pictures.Waiting(index))
             continue;
-        const int factor = pictures.Factor(index);
         try {
-            ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), width * factor, height * factor);
+            draw(index);
         } catch (...) {
         }
     }
@@ -75,19 +73,24 @@ void DrawDiagrams(const MorseModel &model, PlotGeometry &plot, MagnifiedPictures
         std::rethrow_exception(failure);
 }
 
-// The last search or check from its record, into every picture that does not wait to be drawn when it is
-// shown. The plain picture's failure is the one reported; the magnified pictures' are not.
+// The diagram of `model` afresh in the picture at `index`, at its magnification.
+void DrawDiagramInto(const MorseModel &model, MagnifiedPictures &pictures, int index)
+{
+    const int factor = pictures.Factor(index);
+    ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
+                  pictures.BaseHeight() * factor);
+}
+
+void DrawDiagrams(const MorseModel &model, MagnifiedPictures &pictures)
+{
+    DrawIntoPicturesSeen(pictures, [&](int index) { DrawDiagramInto(model, pictures, index); });
+}
+
+// The last search or check from its record.
 void DrawRecordedRuns(const RunRecord &run, MagnifiedPictures &pictures)
 {
-    for (int index = 1; index < MagnifiedPictures::Count; ++index) {
-        if (pictures.Waiting(index))
-            continue;
-        try {
-            DrawRecordedRun(run, pictures.Picture(index), pictures.Geometry(index));
-        } catch (...) {
-        }
-    }
-    DrawRecordedRun(run, pictures.Picture(0), pictures.Geometry(0));
+    DrawIntoPicturesSeen(pictures,
+                         [&](int index) { DrawRecordedRun(run, pictures.Picture(index), pictures.Geometry(index)); });
 }
 
 // What a resize drew into the pictures seen, drawn into a picture that waited until it is shown:
@@ -102,10 +105,8 @@ std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const Mor
     return [&pictures, model, check, progression, square, run](int index) {
         if (model.M == 0)
             return;
-        const int factor = pictures.Factor(index);
         try {
-            ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
-                          pictures.BaseHeight() * factor);
+            DrawDiagramInto(model, pictures, index);
             if (run)
                 DrawRecordedRun(*run, pictures.Picture(index), pictures.Geometry(index));
             if (check) {
@@ -323,7 +324,7 @@ void TformMain::ResizeBitmapToView() { pictures->Resize(); }
 void TformMain::DrawDiagram()
 {
     pictures->Settle();
-    DrawDiagrams(model, plot, *pictures);
+    DrawDiagrams(model, *pictures);
 }
 
 // Only the pictures seen are drawn at once; each other magnification gets the same drawing when
@@ -337,7 +338,7 @@ void TformMain::FormResize()
     const bool rerun = !lastRun.Search && ManualCheckRerunsQuietly();
     const RunRecord *shown = !rerun && !lastRun.Curves.empty() ? &lastRun : nullptr;
     if (model.M != 0) {
-        DrawDiagrams(model, plot, *pictures);
+        DrawDiagrams(model, *pictures);
         if (shown)
             DrawRecordedRuns(*shown, *pictures);
     }
@@ -364,7 +365,7 @@ void TformMain::Button1Click()
     const auto redraw = [this, &accepted] {
         ResizeBitmapToView();
         pictures->Settle();
-        DrawDiagrams(accepted, plot, *pictures);
+        DrawDiagrams(accepted, *pictures);
         model = accepted;
         lastRun = RunRecord::Of(accepted);
     };
@@ -405,6 +406,22 @@ void TformMain::RerunManualCheck()
         CheckEnergy(model);
 }
 
+// After a search or a check. One close during it ends the program, after what the run has to
+// say; a redraw held back would only check again. Otherwise a resize held back while it ran is
+// made now, unless the run was the check of a resize, which makes the next one itself.
+void TformMain::RunEnded(const SearchStopper &stopper)
+{
+    runningSearch = nullptr;
+    if (stopper.CloseRequested()) {
+        resizePending = false;
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
+    if (resizePending && !resizing) {
+        resizePending = false;
+        ScheduleFormResize();
+    }
+}
+
 void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing)
 {
     // The fields are read in this order: the first that holds no number is the one reported.
@@ -416,19 +433,7 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         // search; the other input waits until it has ended. A message box comes after that.
         SearchStopper stopper(ui->Button2);
         runningSearch = &stopper;
-        const auto checkOver = qScopeGuard([this, &stopper] {
-            runningSearch = nullptr;
-            // One close ends the check and the program, after what the check has to say; a
-            // redraw held back would only check again.
-            if (stopper.CloseRequested()) {
-                resizePending = false;
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            }
-            if (resizePending && !resizing) { // held back while the check ran
-                resizePending = false;
-                ScheduleFormResize();
-            }
-        });
+        const auto checkOver = qScopeGuard([this, &stopper] { RunEnded(stopper); });
         MagnifiedCheckDrawing drawing(
             *pictures, checked.M, ui->Square1->isChecked(), [&stopper] { return stopper.StopRequested(); },
             std::move(beforeDrawing));
@@ -518,19 +523,7 @@ void TformMain::AutoSearch()
     // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
     SearchStopper stopper(ui->Button3);
     runningSearch = &stopper;
-    const auto searchOver = qScopeGuard([this, &stopper] {
-        runningSearch = nullptr;
-        // One close ends the search and the program, after what the search has to say; a
-        // redraw held back would only check again.
-        if (stopper.CloseRequested()) {
-            resizePending = false;
-            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-        }
-        if (resizePending) { // held back while the search ran
-            resizePending = false;
-            ScheduleFormResize();
-        }
-    });
+    const auto searchOver = qScopeGuard([this, &stopper] { RunEnded(stopper); });
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
     RecordingSearchSink recording(listing, lastRun, model, input, ui->Square1->isChecked());

@@ -78,6 +78,7 @@ private:
     // The manual check of `checked` at the page's energy and step. `beforeDrawing` runs once the
     // check has passed everything that could refuse it, before its first line is drawn.
     void CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing = {});
+    void RunEnded(const SearchStopper &stopper);
     // Whether Accept and a resize check again: the manual page shows a non-zero E.
     bool ManualCheckReruns();
     // The same, true also when a field holds no number.
@@ -95,7 +96,7 @@ private:
     bool resizePending = false; // a redraw after a resize is on its way
     bool resizing = false;      // a redraw after a resize is running
     int wheelAngle = 0;         // wheel turned with Ctrl and not yet taken as a step
-    SearchStopper *runningSearch = nullptr; // while the automatic search runs
+    SearchStopper *runningSearch = nullptr; // while a search or a manual check runs
 
     // The state that lives for the whole run.
     MorseModel model;
