@@ -54,15 +54,13 @@ MagnifiedCheckDrawing::MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extend
     : pictures(pictures), mass(mass), square(square), stopRequest(std::move(stopRequest)),
       beforeDrawing(std::move(beforeDrawing)), stepsUntilAsked(kStepsBetweenStopRequests)
 {
-    for (int index = 0; index < MagnifiedPictures::Count; ++index)
-        geometries[index] = &pictures.Geometry(index);
 }
 
 void MagnifiedCheckDrawing::LearnScales()
 {
     for (int index = 0; index < MagnifiedPictures::Count; ++index) {
         try {
-            perUnits[index] = TracePixelsPerUnit(*geometries[index], mass, square);
+            perUnits[index] = TracePixelsPerUnit(pictures.Geometry(index), mass, square);
         } catch (...) {
             // A mass of 0: the trace fails at its first point, and no box is ever known.
             perUnits[index] = std::numeric_limits<Extended>::quiet_NaN();
@@ -114,7 +112,7 @@ void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
                 continue;
             }
         }
-        lastPixels[index].Around(*geometries[index], perUnits[index], energy, r, shown);
+        lastPixels[index].Around(pictures.Geometry(index), perUnits[index], energy, r, shown);
     }
 }
 

@@ -51,7 +51,6 @@ private:
 
     MagnifiedPictures &pictures;
     std::array<std::optional<ManualCheckDrawing>, MagnifiedPictures::Count> drawings;
-    std::array<const PlotGeometry *, MagnifiedPictures::Count> geometries{};
     std::array<SamePixelBox, MagnifiedPictures::Count> lastPixels;
     std::array<Extended, MagnifiedPictures::Count> perUnits{};
     Extended mass;
