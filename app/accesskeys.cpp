@@ -9,13 +9,16 @@ ButtonAccessKeys::ButtonAccessKeys(QWidget *target, QList<QAbstractButton *> pre
 {
 }
 
+bool PressesAccessKeyOf(const QKeyEvent &key, const QAbstractButton &button)
+{
+    return (key.modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
+           QKeySequence(Qt::AltModifier | Qt::Key(key.key())) == QKeySequence::mnemonic(button.text());
+}
+
 std::function<void()> ButtonAccessKeys::ResponseTo(const QKeyEvent &key) const
 {
-    if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
-        return {};
-    const QKeySequence pressed(Qt::AltModifier | Qt::Key(key.key()));
     for (QAbstractButton *button : buttons)
-        if (button->isVisible() && button->isEnabled() && QKeySequence::mnemonic(button->text()) == pressed)
+        if (button->isVisible() && button->isEnabled() && PressesAccessKeyOf(key, *button))
             return [button] { button->click(); };
     return {};
 }

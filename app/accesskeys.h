@@ -7,6 +7,10 @@
 #include "platform/widgets/windowkeys.h"
 
 class QAbstractButton;
+class QKeyEvent;
+
+// Whether `key` is Alt with the underlined letter of the button's text.
+bool PressesAccessKeyOf(const QKeyEvent &key, const QAbstractButton &button);
 
 class ButtonAccessKeys : public WindowKeyFilter {
 public:

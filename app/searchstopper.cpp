@@ -3,8 +3,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QWidget>
+
+#include "app/accesskeys.h"
 
 namespace {
 // Often enough for Esc and the button to answer at once, seldom enough to cost the search nothing.
@@ -90,10 +91,7 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         // Esc, or Alt with the underlined letter of «Стоп», as a click on the button would.
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool accessKey = (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier &&
-                               QKeySequence(Qt::AltModifier | Qt::Key(key->key())) ==
-                                   QKeySequence::mnemonic(button->text());
-        if (key->key() == Qt::Key_Escape || accessKey)
+        if (key->key() == Qt::Key_Escape || PressesAccessKeyOf(*key, *button))
             stopRequested = true;
         return true;
     }

@@ -2,10 +2,10 @@
 // While the automatic search runs inside its click handler, the window stays responsive
 // enough to stop it: every ~50 ms the search's progress lets the pending events through, and
 // of the user's input only Esc, a click on the search button (which reads «Стоп» meanwhile), Alt
-// with its underlined letter and a close request are taken, as a request to stop; a close request for the button's window
-// also asks for the window to close once the search has ended. Every other key, click, wheel
-// turn or shortcut is dropped, so nothing re-enters the search or changes a field or a page
-// under it.
+// with its underlined letter and a close request are taken, as a request to stop; a close
+// request for the button's window also asks for the window to close once the search has ended.
+// Every other key, click, wheel turn or shortcut is dropped, so nothing re-enters the search or
+// changes a field or a page under it.
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
