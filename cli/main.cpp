@@ -41,14 +41,7 @@ namespace {
 // Russian.
 QString OutputFailure(int error)
 {
-    QString reason = QStringLiteral("ошибка записи");
-    if (error == ENOSPC)
-        reason = QStringLiteral("диск переполнен");
-#ifdef EFBIG
-    else if (error == EFBIG)
-        reason = QStringLiteral("файл превысил допустимый размер");
-#endif
-    return QStringLiteral("Не удалось записать результаты в стандартный вывод: ") + reason;
+    return QStringLiteral("Не удалось записать результаты в стандартный вывод: ") + WriteErrorReason(error);
 }
 
 [[noreturn]] void OutputFailed(int error) { throw Exception(OutputFailure(error).toStdString()); }

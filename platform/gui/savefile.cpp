@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 #ifndef _WIN32
 #include <climits>
 #include <unistd.h>
@@ -36,16 +37,34 @@ bool NameTooLong(const QFileInfo &target)
     return std::any_of(names.begin(), names.end(), [&](const QString &name) { return length(name) > nameMax; });
 }
 
+// The system's refusals of a write that have a reason of their own; any other is a write error.
+std::optional<QString> NamedRefusal(int systemError)
+{
+#ifdef EDQUOT
+    if (systemError == EDQUOT) // the user's disk quota, full for this user
+        return QStringLiteral("диск переполнен");
+#endif
+    if (systemError == ENOSPC)
+        return QStringLiteral("диск переполнен");
+    if (systemError == EFBIG)
+        return QStringLiteral("файл превысил допустимый размер");
+    return std::nullopt;
+}
+
 // Qt reports a full disk as such only where it writes itself, and a user's disk quota or a file
 // size limit never as other than a write error; its text for the failure, the system's own,
 // still tells them apart.
-bool DiskFull(const QString &systemText)
+std::optional<QString> NamedRefusal(const QString &systemText)
 {
+    for (const int systemError : {
 #ifdef EDQUOT
-    if (systemText == qt_error_string(EDQUOT))
-        return true;
+             EDQUOT,
 #endif
-    return systemText == qt_error_string(ENOSPC);
+             ENOSPC, EFBIG}) {
+        if (systemText == qt_error_string(systemError))
+            return NamedRefusal(systemError);
+    }
+    return std::nullopt;
 }
 
 // Qt's own reasons are English; the student reads these. `error` and `systemText` are what Qt
@@ -61,16 +80,16 @@ QString Reason(const QString &path, QFileDevice::FileError error, const QString 
     const QFileInfo folder(target.absolutePath());
     if (!folder.exists())
         return QStringLiteral("нет такой папки");
-    if (error == QFileDevice::ResourceError || DiskFull(systemText))
-        return QStringLiteral("диск переполнен");
-    if (systemText == qt_error_string(EFBIG))
-        return QStringLiteral("файл превысил допустимый размер");
+    if (error == QFileDevice::ResourceError)
+        return *NamedRefusal(ENOSPC);
+    if (const std::optional<QString> refusal = NamedRefusal(systemText))
+        return *refusal;
     // Before the write errors: Qt reports a read-only file that it refuses to replace as a
     // write error.
     if (!folder.isWritable() || (target.exists() && !target.isWritable()))
         return QStringLiteral("нет прав на запись");
     if (error == QFileDevice::WriteError || error == QFileDevice::ResizeError)
-        return QStringLiteral("ошибка записи");
+        return WriteErrorReason(0); // a refusal without a reason of its own
     return QStringLiteral("файл не удаётся создать");
 }
 
@@ -122,4 +141,9 @@ void SaveWholeFile(const QString &path, const QByteArray &contents)
     }
     if (!file.commit())
         Fail(path, file.error(), file.errorString());
+}
+
+QString WriteErrorReason(int systemError)
+{
+    return NamedRefusal(systemError).value_or(QStringLiteral("ошибка записи"));
 }

@@ -7,3 +7,7 @@
 // when everything was written, so a failure never leaves a half-written file nor spoils an old
 // one. A failure raises an error naming the file and saying why, in Russian.
 void SaveWholeFile(const QString &path, const QByteArray &contents);
+
+// Why the system refused a write, from its error code (errno), in Russian: a full disk or disk
+// quota, a file size limit, or else a write error.
+QString WriteErrorReason(int systemError);
