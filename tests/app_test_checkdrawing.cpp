@@ -21,6 +21,7 @@
 #include "diagram/leveldrawing.h"
 #include "platform/gui/numtext.h"
 #include "search/defaults.h"
+#include "tests/magnifiedwindow.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
@@ -92,21 +93,14 @@ TEST(CheckDrawing, EveryPictureAsEachPointDrawnPlainly)
 }
 
 namespace {
-class CheckStopTest : public ::testing::Test {
+class CheckStopTest : public MagnifiedWindowTest {
 protected:
     void SetUp() override
     {
-        OpenMainWindow(form, statist, true, {800, 560});
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-        QApplication::processEvents();
-        form->Form().Button1->click();
-        form->Form().PageControl1->setCurrentIndex(0);
+        MagnifiedWindowTest::SetUp();
+        ui().Button1->click();
+        ui().PageControl1->setCurrentIndex(0);
     }
-
-    MessageRecorder recorder;
-    std::unique_ptr<TformMain> form;
-    std::unique_ptr<TformStatist> statist;
 };
 } // namespace
 

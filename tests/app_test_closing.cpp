@@ -34,13 +34,10 @@ TEST(ClosingDuringARun, OneCloseStopsTheRunAndClosesTheWindow)
     };
     for (const auto &run : runs) {
         SCOPED_TRACE(run.name);
-        MessageRecorder recorder;
-        std::unique_ptr<TformMain> form;
-        std::unique_ptr<TformStatist> statist;
-        OpenMainWindow(form, statist, true, {900, 600});
-        QApplication::processEvents();
+        AcceptedWindow window;
+        MessageRecorder &recorder = window.recorder;
+        std::unique_ptr<TformMain> &form = window.form;
         Ui::TformMain &ui = form->Form();
-        ui.Button1->click();
         ui.PageControl1->setCurrentIndex(run.page);
         // The redraws that showing the window asked for come first: with the energy set, a redraw
         // would check again, at the fine step.

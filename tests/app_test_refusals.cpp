@@ -67,13 +67,11 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.text);
-        MessageRecorder recorder;
-        std::unique_ptr<TformMain> form;
-        std::unique_ptr<TformStatist> statist;
-        OpenMainWindow(form, statist, true, {900, 600});
-        QCoreApplication::processEvents();
+        AcceptedWindow window;
+        MessageRecorder &recorder = window.recorder;
+        std::unique_ptr<TformMain> &form = window.form;
+        std::unique_ptr<TformStatist> &statist = window.statist;
         Ui::TformMain &ui = form->Form();
-        ui.Button1->click();
         // A search that lists two levels and draws their wave functions, then a check whose
         // trace goes over them: the table and the pictures hold what the student has found.
         ui.PageControl1->setCurrentIndex(1);

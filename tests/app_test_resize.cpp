@@ -87,13 +87,10 @@ TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
     enum class After { AutoPageOpened, ZeroTyped };
     for (const After after : {After::AutoPageOpened, After::ZeroTyped}) {
         SCOPED_TRACE(after == After::AutoPageOpened ? "automatic page" : "E = 0");
-        MessageRecorder recorder;
-        std::unique_ptr<TformMain> form;
-        std::unique_ptr<TformStatist> statist;
-        OpenMainWindow(form, statist, true, {900, 600});
-        QApplication::processEvents();
+        AcceptedWindow window;
+        MessageRecorder &recorder = window.recorder;
+        std::unique_ptr<TformMain> &form = window.form;
         Ui::TformMain &ui = form->Form();
-        ui.Button1->click();
         ui.edE->setText(QStringLiteral("0.2688"));
         ui.Button2->click();
         ASSERT_EQ(recorder.Texts(), QStringList{"Первый уровень энергии найден!"});
@@ -125,13 +122,10 @@ TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
     const DecimalSeparatorScope point(u'.');
     for (const bool square : {false, true}) {
         SCOPED_TRACE(square ? "psi squared" : "psi");
-        MessageRecorder recorder;
-        std::unique_ptr<TformMain> form;
-        std::unique_ptr<TformStatist> statist;
-        OpenMainWindow(form, statist, true, {900, 600});
-        QApplication::processEvents();
+        AcceptedWindow window;
+        MessageRecorder &recorder = window.recorder;
+        std::unique_ptr<TformMain> &form = window.form;
         Ui::TformMain &ui = form->Form();
-        ui.Button1->click();
         if (square)
             ui.Square1->trigger();
         ui.PageControl1->setCurrentIndex(1);

@@ -1,5 +1,6 @@
 #pragma once
 // The main window with its statistics window, made and shown as the program makes them.
+#include <QCoreApplication>
 #include <QSize>
 #include <QString>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "app/formmain.h"
 #include "app/formstatist.h"
 #include "platform/widgets/application.h"
+#include "tests/messagerecorder.h"
 #include "ui_formmain.h"
 
 inline const QString kProgramTitle = QStringLiteral("Колебательные состояния двухатомной молекулы");
@@ -24,3 +26,17 @@ inline void OpenMainWindow(std::unique_ptr<TformMain> &form, std::unique_ptr<Tfo
     form->resize(size);
     form->showNormal();
 }
+
+// A main window opened as above at 900 x 600 with "noquest", its first redraws done and the
+// default parameters accepted; the message boxes it shows are recorded from the start.
+struct AcceptedWindow {
+    AcceptedWindow()
+    {
+        OpenMainWindow(form, statist, true, {900, 600});
+        QCoreApplication::processEvents();
+        form->Form().Button1->click();
+    }
+    MessageRecorder recorder;
+    std::unique_ptr<TformMain> form;
+    std::unique_ptr<TformStatist> statist;
+};
