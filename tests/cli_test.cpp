@@ -15,26 +15,14 @@
 #include "physics/morsespectrum.h"
 #include "search/autosearch.h"
 #include "search/defaults.h"
+#include "tests/levelsprocess.h"
 #include "tests/testpaths.h"
 
 namespace {
-struct Outcome {
-    int exitCode = -1;
-    QStringList out; // lines
-    QStringList err;
-};
-
 Outcome RunLevels(const QStringList &arguments)
 {
-    const QString program = LevelsProgramPath();
     QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    Outcome outcome;
-    outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return outcome;
+    return RunLevelsIn(process, arguments);
 }
 
 // The exact Morse level v for the H2 defaults.

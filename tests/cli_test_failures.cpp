@@ -20,16 +20,10 @@
 #endif
 
 #include "tests/smallfilesystem.h"
+#include "tests/levelsprocess.h"
 #include "tests/testpaths.h"
 
 namespace {
-struct Outcome {
-    bool crashed = true;
-    int exitCode = -1;
-    QStringList out;
-    QStringList err;
-};
-
 // inChild runs in the child before the program starts (POSIX only); stdout goes into
 // outputFile when one is named.
 Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {}, const QString &outputFile = {})
@@ -43,14 +37,7 @@ Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {},
 #else
     (void)inChild;
 #endif
-    process.start(LevelsProgramPath(), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << arguments.join(' ').toStdString();
-    Outcome outcome;
-    outcome.crashed = process.exitStatus() != QProcess::NormalExit;
-    outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return outcome;
+    return RunLevelsIn(process, arguments);
 }
 
 void ExpectOneLineFailure(const Outcome &run, int exitCode, const QString &part)

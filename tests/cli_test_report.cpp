@@ -16,17 +16,11 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "tests/levelsprocess.h"
 #include "tests/testpaths.h"
 #include "tests/unwritableplaces.h"
 
 namespace {
-struct Outcome {
-    bool crashed = true;
-    int exitCode = -1;
-    QStringList out; // lines
-    QStringList err;
-};
-
 // The program under the given locale (LC_ALL), which sets the decimal separator of its files.
 Outcome RunLevels(const QStringList &arguments, const QString &locale = QStringLiteral("C"))
 {
@@ -34,14 +28,7 @@ Outcome RunLevels(const QStringList &arguments, const QString &locale = QStringL
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), locale);
     process.setProcessEnvironment(environment);
-    process.start(LevelsProgramPath(), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(u' ').toStdString();
-    Outcome outcome;
-    outcome.crashed = process.exitStatus() != QProcess::NormalExit;
-    outcome.exitCode = process.exitCode();
-    outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    outcome.err = QString::fromUtf8(process.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
-    return outcome;
+    return RunLevelsIn(process, arguments);
 }
 
 QStringList FilesIn(const QString &folder)
