@@ -127,6 +127,16 @@ AutoSearchInput TwoLevelSearch()
     return input;
 }
 
+// The record of that search.
+RunRecord TwoLevelRecord(const MorseModel &model)
+{
+    RunRecord record;
+    CallLog inner;
+    RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
+    AutoSearch(model, TwoLevelSearch(), recording);
+    return record;
+}
+
 // The sink passes every report on unchanged and keeps the levels with their v, where their lines
 // end in the window, and their traces thinned.
 TEST(RecordingSearchSink, PassesEveryReportOnAndKeepsTheLevels)
@@ -175,12 +185,7 @@ TEST(RecordingSearchSink, PassesEveryReportOnAndKeepsTheLevels)
 TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
 {
     const MorseModel model = Defaults::Molecule();
-    RunRecord record;
-    {
-        CallLog inner;
-        RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
-        AutoSearch(model, TwoLevelSearch(), recording);
-    }
+    RunRecord record = TwoLevelRecord(model);
     ASSERT_EQ(record.Curves.size(), 2u);
 
     AutoSearchInput refused = TwoLevelSearch();
@@ -287,11 +292,7 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
 // kept, unchanged.
 TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
 {
-    const MorseModel model = Defaults::Molecule();
-    RunRecord record;
-    CallLog inner;
-    RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
-    AutoSearch(model, TwoLevelSearch(), recording);
+    const RunRecord record = TwoLevelRecord(Defaults::Molecule());
     ASSERT_EQ(record.Curves.size(), 2u);
     ASSERT_EQ(record.Curves[0].Points.front().R, record.Curves[1].Points.front().R);
 
