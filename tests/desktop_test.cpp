@@ -51,6 +51,10 @@ bool Above(QWidget *upper, QWidget *lower)
     return upperAt > lowerAt;
 }
 
+// How long a window may take to be mapped and activated: a fresh X server and window manager on a
+// machine busy with the other tests in parallel take longer than Qt's default of five seconds.
+constexpr int kWindowWait = 30000;
+
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -58,10 +62,10 @@ protected:
         if (!XServerRunning())
             GTEST_SKIP() << "no X server with a window manager (Xvfb and openbox) to test in";
         OpenMainWindow(form, statist, true, {900, 600});
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kWindowWait));
         form->Form().Button1->click();
         form->Form().Stat1->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(statist.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(statist.get(), kWindowWait));
     }
 
     // Runs `whileOpen` once a modal box is up, then closes the box.
@@ -122,11 +126,11 @@ TEST_F(DesktopTest, HelpFromTheStatisticsWindowComesAboveIt)
     const QString programFolder = QFileInfo(ProgramPath()).absolutePath();
     const HelpFileScope helpFile(programFolder + QStringLiteral("/morsevib.hlp"));
     statist->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(statist.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(statist.get(), kWindowWait));
     QTest::keyClick(statist->StringGrid1(), Qt::Key_F1);
     QWidget *help = HelpViewer::Instance().Window();
     ASSERT_NE(help, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, kWindowWait));
     EXPECT_TRUE(Above(help, statist.get()));
     HelpViewer::Instance().Quit();
 }
@@ -145,7 +149,7 @@ TEST_F(DesktopTest, AltWithALetterTypesNothingOnEitherLayout)
     };
     QLineEdit *field = form->Form().edR0;
     form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kWindowWait));
     for (const auto &k : keys) {
         SCOPED_TRACE(k.layout);
         ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QString::fromLatin1(k.layout)}), 0);
