@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
+scripts/check-test-tools.sh
 scripts/build.sh build
 export QT_QPA_PLATFORM=offscreen
 cd build && ctest --output-on-failure --timeout 600
