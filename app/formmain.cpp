@@ -28,6 +28,7 @@
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
+#include "diagram/reporttext.h"
 #include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
 #include "platform/gui/windowfont.h"
@@ -118,6 +119,17 @@ std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const Mor
         }
     };
 }
+// The parameters and steps of a run, one to a line.
+QString RunDescription(const RunRecord &run)
+{
+    return QStringLiteral("Найдены для:\n") + ParameterCaption(run, DecimalSeparator()).split(QStringLiteral(";  ")).join(u'\n');
+}
+
+bool SameMolecule(const MorseModel &a, const MorseModel &b)
+{
+    return a.R0 == b.R0 && a.B == b.B && a.D == b.D && a.M == b.M;
+}
+
 } // namespace
 
 TformMain::TformMain(bool noquestParameter, QWidget *parent)
@@ -368,6 +380,10 @@ void TformMain::Button1Click()
         DrawDiagrams(accepted, *pictures);
         model = accepted;
         lastRun = RunRecord::Of(accepted);
+        // The note of the last search belongs to it: it goes with the parameters it was made for.
+        ShowNote(QString());
+        if (listedModel && !SameMolecule(*listedModel, accepted))
+            formStatist->MarkOutdated();
     };
     if (ManualCheckReruns())
         CheckEnergy(accepted, redraw);
@@ -533,10 +549,22 @@ void TformMain::AutoSearch()
     formStatist->show();
     setWindowTitle(kTitle);
     ui->pbProgress->SetProgress(0);
-    // What the search could not list stays readable in full in the panel's tooltip.
+    // What the search could not list is read in full above the levels in the statistics window,
+    // where no hint replaces it; the status bar shows as much of it as fits, and the whole in
+    // its tooltip.
     const QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
-    statusPanels[0]->setText(note);
-    statusPanels[0]->setToolTip(note);
+    RunRecord searched = RunRecord::Of(model);
+    searched.Search = input;
+    formStatist->ShowRun(RunDescription(searched), note);
+    listedModel = model;
+    ShowNote(note);
+}
+
+void TformMain::ShowNote(const QString &note)
+{
+    QLabel *panel = statusPanels[0];
+    panel->setText(panel->fontMetrics().elidedText(note, Qt::ElideRight, panel->width()));
+    panel->setToolTip(note);
 }
 
 // The picture at the magnification shown, the diagram with the lines and traces drawn on it, at
@@ -554,6 +582,7 @@ void TformMain::SavePicture1Click()
     pictures->Drawn(pictures->Shown()).Image().save(&buffer, "PNG");
     SaveWholeFile(path, png);
 }
+
 
 // The names offered for the report's files pair up with those of the picture and the table saved
 // after the same run, and differ from them: "<name>-отчёт.pdf", "<name>-данные.csv".

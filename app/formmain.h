@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "diagram/plotgeometry.h"
 #include "diagram/runrecord.h"
@@ -87,6 +88,8 @@ private:
     void RerunManualCheck();
     void AutoSearch();
     void EnableMagnification();
+    // The note of the last search in the status bar, cut with an ellipsis where it does not fit.
+    void ShowNote(const QString &note);
 
     std::unique_ptr<Ui::TformMain> ui;
     TDragImage *graph = nullptr;
@@ -105,5 +108,7 @@ private:
     // What the last search or check reported, with the molecule it ran for: the figure and the
     // data are made from it. Accept starts it anew with the molecule alone.
     RunRecord lastRun;
+    // The molecule whose levels the statistics window lists, once a search has listed any.
+    std::optional<MorseModel> listedModel;
     std::unique_ptr<MagnifiedPictures> pictures; // the view's picture at each magnification
 };

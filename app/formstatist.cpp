@@ -25,7 +25,12 @@ namespace {
 constexpr int kWidth = 195;
 constexpr int kHeight = 488;
 constexpr int kMinWidth = 160;
-constexpr int kMaxWidth = 195;
+// Wider than it opens, so that the run's description and notes can be read on fewer lines.
+constexpr int kMaxWidth = 400;
+// The grid's columns in the order they are shown: label, v, energy.
+constexpr int kLabelWidth = 64;
+constexpr int kVWidth = 40;
+constexpr int kEnergyWidth = 64;
 constexpr int kMinHeight = 150;
 } // namespace
 
@@ -41,6 +46,12 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ui->StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // v stands beside the label it explains; the columns keep their indices for the table.
+    ui->StringGrid1->horizontalHeader()->moveSection(2, 1);
+    ui->StringGrid1->setColumnWidth(0, kLabelWidth);
+    ui->StringGrid1->setColumnWidth(1, kEnergyWidth);
+    ui->StringGrid1->setColumnWidth(2, kVWidth);
+    ui->laRun->hide();
     StyleFixedCells(0);
 
     // These keys belong to this window wherever the focus is in it; the grid's menu offers the
@@ -82,7 +93,7 @@ QString TformStatist::Cell(int column, int row) const
 
 void TformStatist::SetCell(int column, int row, const QString &text)
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= 2)
+    if (row < 0 || row >= RowCount() || column < 0 || column >= kLevelColumns)
         return;
     QTableWidgetItem *item = ui->StringGrid1->item(row, column);
     if (!item) {
@@ -138,8 +149,38 @@ void TformStatist::FormShow()
 {
     SetCell(0, 0, QStringLiteral("Уровень"));
     SetCell(1, 0, QStringLiteral("Энергия"));
+    SetCell(2, 0, QStringLiteral("v"));
     statItem->setChecked(true);
 }
+
+void TformStatist::ShowRun(const QString &description, const QString &note)
+{
+    QPalette current = palette();
+    ui->StringGrid1->setPalette(current);
+    ui->laRun->setPalette(current);
+    ui->laRun->setText(note.isEmpty() ? description : description + QStringLiteral("\n\n") + note);
+    ui->laRun->show();
+    outdated = false;
+}
+
+// The rows stay, to be read and copied, but greyed and headed by what they belong to.
+void TformStatist::MarkOutdated()
+{
+    if (outdated || ui->laRun->isHidden())
+        return;
+    outdated = true;
+    QPalette grey = palette();
+    grey.setColor(QPalette::Text, grey.color(QPalette::Disabled, QPalette::Text));
+    ui->StringGrid1->setPalette(grey);
+    QPalette warning = palette();
+    warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    ui->laRun->setPalette(warning);
+    ui->laRun->setText(QStringLiteral("Параметры изменены: эти уровни найдены для прежних. "
+                                      "Нажмите «Поиск», чтобы найти уровни новых.\n\n") +
+                       ui->laRun->text());
+}
+
+QString TformStatist::RunText() const { return ui->laRun->isHidden() ? QString() : ui->laRun->text(); }
 
 void TformStatist::FormHide() { statItem->setChecked(false); }
 
@@ -161,9 +202,9 @@ QList<QStringList> TformStatist::Rows(const QList<int> &levelRows) const
             wanted.append(row);
     // The header as the window shows it, also before its first showing has written it, with the
     // energy's unit, which the narrow grid has no room for.
-    QList<QStringList> rows{{QStringLiteral("Уровень"), QStringLiteral("Энергия, эВ")}};
+    QList<QStringList> rows{{QStringLiteral("Уровень"), QStringLiteral("v"), QStringLiteral("Энергия, эВ")}};
     for (int row : wanted) {
-        const QStringList cells{Cell(0, row), Cell(1, row)};
+        const QStringList cells{Cell(0, row), Cell(2, row), Cell(1, row)};
         // The row kept ready for a further level is blank.
         if (!cells.join(QString()).trimmed().isEmpty())
             rows.append(cells);

@@ -34,6 +34,15 @@ public:
     // The header and every level as CSV, into a file the student chooses.
     void SaveTable1Click();
 
+    // Above the grid: the parameters and steps the levels were found with (`description`), then
+    // what the search could not list and why (`note`, may be empty), in full.
+    void ShowRun(const QString &description, const QString &note);
+    // After an Accept of other parameters: the rows are those of the parameters before, and say so.
+    void MarkOutdated();
+    bool Outdated() const { return outdated; }
+    // What the text above the grid says; empty before the first search.
+    QString RunText() const;
+
     // LevelTable: the grid's rows and cells.
     int RowCount() const override;
     void SetRowCount(int rows) override;
@@ -58,4 +67,5 @@ private:
     QAction *copyItem = nullptr;
     QAction *saveTableItem = nullptr;
     bool shownBefore = false;
+    bool outdated = false;
 };

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QList>
 
+// The columns: the running label of the level (0), its energy (1) and its v (2), the number of
+// nodes of its wave function. The window shows v between the other two.
+constexpr int kLevelColumns = 3;
+
 class LevelTable {
 public:
     virtual ~LevelTable() = default;
@@ -15,16 +19,16 @@ public:
     virtual void SetCell(int column, int row, const QString &text) = 0;
 };
 
-// Two columns of text cells, row 0 being the header.
+// Text cells, row 0 being the header.
 class PlainLevelTable : public LevelTable {
 public:
     explicit PlainLevelTable(int rows = 2) { SetRowCount(rows); }
     int RowCount() const override { return int(cells.size()); }
-    void SetRowCount(int rows) override { cells.resize(rows < 0 ? 0 : rows, QStringList{QString(), QString()}); }
+    void SetRowCount(int rows) override { cells.resize(rows < 0 ? 0 : rows, QStringList(kLevelColumns)); }
     QString Cell(int column, int row) const override { return cells.value(row).value(column); }
     void SetCell(int column, int row, const QString &text) override
     {
-        if (row >= 0 && row < cells.size() && column >= 0 && column < 2)
+        if (row >= 0 && row < cells.size() && column >= 0 && column < kLevelColumns)
             cells[row][column] = text;
     }
 

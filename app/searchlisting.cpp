@@ -15,8 +15,8 @@ void SearchListing::Clear() { table.SetRowCount(2); }
 void SearchListing::Finish()
 {
     const int last = table.RowCount() - 1;
-    table.SetCell(0, last, QStringLiteral(" "));
-    table.SetCell(1, last, QStringLiteral(" "));
+    for (int column = 0; column < kLevelColumns; ++column)
+        table.SetCell(column, last, QStringLiteral(" "));
 }
 
 // The caption and the gauge change together, when the whole percent does, and show the same
@@ -48,5 +48,6 @@ void SearchListing::Level(const FoundLevel &level)
     const int row = table.RowCount() - 1;
     table.SetCell(0, row, QString::fromStdString(level.Label));
     table.SetCell(1, row, FloatToStrF(level.Energy, 6, 0));
+    table.SetCell(2, row, QString::number(level.V));
     table.SetRowCount(table.RowCount() + 1);
 }

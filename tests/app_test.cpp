@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "app/formmain.h"
@@ -23,6 +24,7 @@
 #include "app/searchlisting.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
+#include "physics/morsespectrum.h"
 #include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/helpviewer.h"
@@ -335,6 +337,7 @@ TEST_F(MainWindow, StatisticsWindowFollowsTheMenuItem)
     EXPECT_TRUE(ui().Stat1->isChecked());
     EXPECT_EQ(statist->Cell(0, 0), QStringLiteral("Уровень"));
     EXPECT_EQ(statist->Cell(1, 0), QStringLiteral("Энергия"));
+    EXPECT_EQ(statist->Cell(2, 0), QStringLiteral("v"));
     EXPECT_EQ(statist->RowCount(), 2);
     EXPECT_EQ(statist->windowTitle(), QStringLiteral("Статистика."));
     EXPECT_TRUE(statist->windowFlags() & Qt::Tool); // over the main window, not over everything
@@ -350,8 +353,8 @@ TEST_F(MainWindow, StatisticsWindowFollowsTheMenuItem)
 
     // The limits count the window's frame.
     statist->show();
-    statist->resize(400, 100);
-    EXPECT_EQ(statist->frameGeometry().width(), 195);
+    statist->resize(500, 100);
+    EXPECT_EQ(statist->frameGeometry().width(), 400);
     EXPECT_EQ(statist->frameGeometry().height(), 150);
     statist->resize(10, 900);
     EXPECT_EQ(statist->frameGeometry().width(), 160);
@@ -385,9 +388,12 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_GT(statist->RowCount(), 4);
 }
 
-// What a search could not list is said in the status bar, in full in its tooltip, in the locale's
-// separators; the next search that lists everything clears it.
-TEST_F(MainWindow, TheStatusBarSaysWhatASearchCouldNotList)
+// What a search could not list is said in full above its levels in the statistics window, with
+// the parameters and steps they were found with, in the locale's separators; the status bar shows
+// what fits of it and the whole in its tooltip, and a hint passing over a control leaves the
+// statistics window's text as it is. The next search that lists everything clears the note; an
+// Accept of other parameters marks the rows as those of the parameters before. Each row carries v.
+TEST_F(MainWindow, TheStatisticsWindowSaysWhatItsLevelsBelongToAndWhatASearchCouldNotList)
 {
     SetDecimalSeparator(u',');
     Create(true);
@@ -402,14 +408,42 @@ TEST_F(MainWindow, TheStatusBarSaysWhatASearchCouldNotList)
     ui().edStepAuto->setText(QStringLiteral("0,01"));
     ui().Button3->click();
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
-    const QString note = form->StatusPanel(0)->text();
+    const QString note = form->StatusPanel(0)->toolTip();
     EXPECT_TRUE(note.startsWith(QStringLiteral("Пропущено уровней: "))) << note.toStdString();
     EXPECT_TRUE(note.contains(QStringLiteral("их найдёт шаг 0,00"))) << note.toStdString();
-    EXPECT_EQ(form->StatusPanel(0)->toolTip(), note);
+    const QString shown = form->StatusPanel(0)->text();
+    EXPECT_TRUE(shown == note || (shown.endsWith(u'…') && note.startsWith(shown.chopped(1)))) << shown.toStdString();
+    EXPECT_LE(form->StatusPanel(0)->fontMetrics().horizontalAdvance(shown), form->StatusPanel(0)->width());
+    const QString run = statist->RunText();
+    for (const char16_t *part : {u"R0 = 2,666 Å", u"M = 63,4522 а. е. м.", u"от 1,3 до 1,4 эВ", u"шаг по r 0,0001 Å"})
+        EXPECT_TRUE(run.contains(QString::fromUtf16(part))) << run.toStdString();
+    EXPECT_TRUE(run.endsWith(note)) << run.toStdString();
+    // Each level's v names the exact Morse level nearest its energy.
+    ASSERT_GT(statist->RowCount(), 2);
+    EXPECT_EQ(statist->Cell(2, 0), QStringLiteral("v"));
+    for (int row = 1; row + 1 < statist->RowCount(); ++row) {
+        const long long v = statist->Cell(2, row).toLongLong();
+        const Extended energy = StrToFloat(statist->Cell(1, row));
+        EXPECT_LT(std::fabs(MorseEnergy(form->Model(), v) - energy), *MorseSpacing(form->Model(), v) / 2) << row;
+    }
+    QTest::mouseMove(ui().edR0);
+    EXPECT_EQ(statist->RunText(), run);
 
     ui().edStepAuto->setText(QStringLiteral("0,0005"));
     ui().Button3->click();
     EXPECT_EQ(form->StatusPanel(0)->text(), QString());
+    EXPECT_FALSE(statist->RunText().contains(note));
+
+    // The same parameters again: the rows are still theirs. Others: the rows say they are not.
+    Accept();
+    EXPECT_FALSE(statist->Outdated());
+    ui().edD->setText(QStringLiteral("1,6"));
+    Accept();
+    EXPECT_TRUE(statist->Outdated());
+    EXPECT_TRUE(statist->RunText().startsWith(QStringLiteral("Параметры изменены"))) << statist->RunText().toStdString();
+    ui().Button3->click();
+    EXPECT_FALSE(statist->Outdated());
+    EXPECT_TRUE(statist->RunText().contains(QStringLiteral("D = 1,6 эВ"))) << statist->RunText().toStdString();
 }
 
 // A search with a fine radial step takes seconds: Esc, a click on the button (which reads «Стоп»
