@@ -79,12 +79,21 @@ void DrawDiagramInto(const MorseModel &model, MagnifiedPictures &pictures, int i
 {
     const int factor = pictures.Factor(index);
     ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
-                  pictures.BaseHeight() * factor);
+                  pictures.BaseHeight() * factor, factor);
 }
 
 void DrawDiagrams(const MorseModel &model, MagnifiedPictures &pictures)
 {
     DrawIntoPicturesSeen(pictures, [&](int index) { DrawDiagramInto(model, pictures, index); });
+}
+
+// The view's hint names the grid's steps of the picture drawn last.
+void ShowScaleHint(QWidget *view, const PlotGeometry &plain)
+{
+    const QString hint = DiagramScaleHint(plain.Fit);
+    SetHint(view, hint);
+    if (EffectiveShowHint(view))
+        view->setToolTip(hint);
 }
 
 // The last search or check from its record.
@@ -351,6 +360,7 @@ void TformMain::FormResize()
     const RunRecord *shown = !rerun && !lastRun.Curves.empty() ? &lastRun : nullptr;
     if (model.M != 0) {
         DrawDiagrams(model, *pictures);
+        ShowScaleHint(graph, plot);
         if (shown)
             DrawRecordedRuns(*shown, *pictures);
     }
@@ -378,6 +388,7 @@ void TformMain::Button1Click()
         ResizeBitmapToView();
         pictures->Settle();
         DrawDiagrams(accepted, *pictures);
+        ShowScaleHint(graph, plot);
         model = accepted;
         lastRun = RunRecord::Of(accepted);
         // The note of the last search belongs to it: it goes with the parameters it was made for.
@@ -551,8 +562,10 @@ void TformMain::AutoSearch()
     ui->pbProgress->SetProgress(0);
     // What the search could not list is read in full above the levels in the statistics window,
     // where no hint replaces it; the status bar shows as much of it as fits, and the whole in
-    // its tooltip.
-    const QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
+    // its tooltip. Levels the picture could not draw apart are said after it.
+    QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
+    if (!listing.PictureNote().isEmpty())
+        note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + listing.PictureNote();
     RunRecord searched = RunRecord::Of(model);
     searched.Search = input;
     formStatist->ShowRun(RunDescription(searched), note);

@@ -151,3 +151,15 @@ void MagnifiedListing::TracePoint(Extended r, Extended y)
     listing.TracePoint(r, y);
     DrawEach(drawings, [&](SearchDrawing &drawing) { drawing.TracePoint(r, y); });
 }
+
+void MagnifiedListing::Finish()
+{
+    drawings[0]->Finish();
+    DrawEach(drawings, [](SearchDrawing &drawing) { drawing.Finish(); });
+    listing.Finish();
+}
+
+QString MagnifiedListing::PictureNote() const
+{
+    return LevelsLeftOutNote(drawings[0]->LevelsDrawn(), drawings[0]->LevelsLeftOut());
+}

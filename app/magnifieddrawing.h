@@ -73,7 +73,8 @@ public:
 
     // Clears the grid for this search and makes ready the pictures' drawings, once.
     void Start();
-    void Finish() { listing.Finish(); }
+    // Draws the last level into every picture and ends the listing.
+    void Finish();
 
     void Progress(Extended percent) override
     {
@@ -97,6 +98,8 @@ public:
     }
     // What the finished search could not list and why, for the status bar; empty when nothing.
     const QString &Note() const { return note; }
+    // Which levels the plain picture left out as too close together, after Finish; or empty.
+    QString PictureNote() const;
     void TraceStart(Extended energy, Extended runEnd) override;
     void TracePoint(Extended r, Extended y) override;
     void SetStopRequest(std::function<bool()> ask) { listing.SetStopRequest(std::move(ask)); }

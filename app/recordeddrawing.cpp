@@ -4,10 +4,23 @@
 #include <optional>
 
 #include "diagram/diagram.h"
+#include "diagram/fittedlevels.h"
 #include "diagram/trace.h"
 
 void DrawRecordedRun(const RunRecord &record, TBitmap &bitmap, const PlotGeometry &geometry)
 {
+    // A search's levels in a picture that scales its traces for the well are drawn as the search
+    // drew them.
+    if (record.Search && !geometry.Fit.FixedTraces) {
+        FittedLevelPlot levels(bitmap, geometry, record.Square);
+        for (const RecordedCurve &curve : record.Curves) {
+            levels.Start(curve.Energy);
+            for (const RecordedPoint &point : curve.Points)
+                levels.Add(point.R, point.Value);
+        }
+        levels.End();
+        return;
+    }
     TCanvas &canvas = bitmap.Canvas();
     for (const RecordedCurve &curve : record.Curves) {
         DrawEnergyLine(bitmap, geometry, curve.Energy, curve.LineEnd);

@@ -98,6 +98,12 @@ public:
     }
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
     void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
+    // Draws the last level; what the picture left out, or empty.
+    QString FinishPicture()
+    {
+        drawing.Finish();
+        return LevelsLeftOutNote(drawing.LevelsDrawn(), drawing.LevelsLeftOut());
+    }
 
     std::vector<FoundLevel> levels;
     std::optional<SearchLimits> limits;
@@ -121,6 +127,7 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
     }
+    const QString pictureNote = collector.FinishPicture();
     // A search refused before it ran has no table to print, not even its header.
     if (failure && !collector.reported)
         std::rethrow_exception(failure);
@@ -139,6 +146,8 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
         if (!note.empty())
             PrintLine(stderr, QString::fromStdString(note));
     }
+    if (options.Png && !pictureNote.isEmpty())
+        PrintLine(stderr, pictureNote);
 }
 
 // One check as "&Проверить" makes it.

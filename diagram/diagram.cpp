@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
@@ -12,7 +13,10 @@ constexpr Extended kGridSpacingR = 0.1L;   // A between dot columns
 constexpr Extended kGridSpacingV = 0.1L;   // eV between dot rows
 } // namespace
 
-void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
+namespace {
+// The fixed mapping of the H2 exercise: r from 0 to 3.5 A, energies from 0 to V(0.36 A).
+void DrawFixedDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
+                      int clientHeight)
 {
     geometry.RMax = kDiagramRightEdge;
     Extended r = kDiagramWallRadius;
@@ -58,6 +62,64 @@ void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitma
     DrawGridDots(geometry, bitmap, clientWidth, clientHeight);
 }
 
+// The mapping fitted to the well: the curve through every column, the dissociation line, the
+// energy axis at the left edge and the grid at the fit's round steps.
+void DrawFittedDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
+                       int clientHeight)
+{
+    const DiagramFit &fit = geometry.Fit;
+    geometry.RMax = fit.RHigh;
+    geometry.ScaleX = clientWidth / (fit.RHigh - fit.RLow);
+    geometry.OriginX = RoundPixel(-fit.RLow * geometry.ScaleX);
+    geometry.ScaleY = clientHeight / (fit.EHigh - fit.ELow);
+    geometry.OriginY = RoundPixel(fit.EHigh * geometry.ScaleY);
+
+    TCanvas &canvas = bitmap.Canvas();
+    canvas.BrushColor = DiagramColors::Background;
+    canvas.FillRect(QRect(0, 0, clientWidth, clientHeight));
+
+    geometry.VMax = kVMaxUnset;
+    canvas.PenColor = DiagramColors::Curve;
+    for (int column = 0; column <= clientWidth; ++column) {
+        const Extended r = fit.RLow + (fit.RHigh - fit.RLow) * column / clientWidth;
+        const Extended v = Potential(model, r);
+        geometry.VMax = std::fmax(geometry.VMax, v);
+        const int y = geometry.Y(v);
+        if (column == 0)
+            canvas.MoveTo(geometry.X(r), y);
+        else
+            canvas.LineTo(geometry.X(r), y);
+    }
+
+    canvas.PenColor = DiagramColors::Dissociation;
+    const int level = geometry.Y(model.D);
+    canvas.MoveTo(0, level);
+    canvas.LineTo(clientWidth, level);
+    canvas.MoveTo(geometry.AxisColumn(), 0);
+    canvas.LineTo(geometry.AxisColumn(), bitmap.Height());
+
+    const auto first = [](Extended low, Extended step) { return std::int64_t(std::ceil(low / step)); };
+    const auto last = [](Extended high, Extended step) { return std::int64_t(std::floor(high / step)); };
+    for (std::int64_t i = first(fit.RLow, fit.GridR); i <= last(fit.RHigh, fit.GridR); ++i) {
+        const int x = geometry.X(i * fit.GridR);
+        for (std::int64_t j = first(fit.ELow, fit.GridE); j <= last(fit.EHigh, fit.GridE); ++j)
+            canvas.SetPixel(x, geometry.Y(j * fit.GridE), DiagramColors::Grid);
+    }
+}
+} // namespace
+
+void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight,
+                 int magnification)
+{
+    const int width = clientWidth / std::max(magnification, 1), height = clientHeight / std::max(magnification, 1);
+    if (!geometry.Fit.MadeFor(model, width, height))
+        geometry.Fit = FitDiagram(model, width, height);
+    if (geometry.Fit.FixedMapping)
+        DrawFixedDiagram(model, geometry, bitmap, clientWidth, clientHeight);
+    else
+        DrawFittedDiagram(model, geometry, bitmap, clientWidth, clientHeight);
+}
+
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
 {
     const Extended sx = fp::Div(clientWidth, fp::Div(geometry.RMax, kGridSpacingR));
@@ -99,6 +161,6 @@ void DrawEnergyLine(TBitmap &bitmap, const PlotGeometry &geometry, Extended E, E
     TCanvas &canvas = bitmap.Canvas();
     canvas.PenColor = DiagramColors::Dissociation;
     const int row = geometry.Y(E);
-    canvas.MoveTo(geometry.OriginX + 1, row);
+    canvas.MoveTo(geometry.AxisColumn(), row);
     canvas.LineTo(geometry.X(right), row);
 }

@@ -25,13 +25,17 @@ constexpr Extended kDiagramRightEdge = 3.5L;
 constexpr Extended kDiagramWallRadius = 0.36L;
 
 // Sets RMax and the scales for a client area of clientWidth x clientHeight, erases the bitmap
-// and draws the whole diagram. A flat potential at the top of the wall leaves no scale and fails
-// before anything is drawn; what was set before stays set.
-void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
+// and draws the whole diagram. The ranges are those fitted to the molecule (diagram/diagramfit.h)
+// for the picture at `magnification` 1, that is of clientWidth / magnification x clientHeight /
+// magnification pixels; the geometry keeps the fit and makes it again only for another molecule
+// or size. A flat potential at the top of the wall leaves no scale and fails before anything is
+// drawn; what was set before stays set.
+void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight,
+                 int magnification = 1);
 
 // The grid dots; the last step of DrawDiagram.
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
 
-// The red line of a trial energy E, from the column right of the axis up to the column of the
+// The red line of a trial energy E, from the column of the energy axis up to the column of the
 // radius `right`, that column left out.
 void DrawEnergyLine(TBitmap &bitmap, const PlotGeometry &geometry, Extended E, Extended right);

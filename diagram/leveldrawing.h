@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "diagram/diagram.h"
+#include "diagram/fittedlevels.h"
 #include "diagram/trace.h"
 #include "search/manualcheck.h"
 
@@ -35,24 +36,60 @@ private:
 constexpr Extended kSearchLineOverhang = 1.0L;
 
 // The automatic search's picture: a level's energy line reaches one angstrom beyond the end
-// radius of its run; the normalised psi is drawn.
+// radius of its run; the normalised psi is drawn. Where the picture scales its traces for the
+// well, the levels are drawn as diagram/fittedlevels.h draws them, each once its run is complete:
+// at the next level, at Finish, or when the drawing ends.
 class SearchDrawing {
 public:
     SearchDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
         : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
     {
     }
+    SearchDrawing(const SearchDrawing &) = delete;
+    SearchDrawing &operator=(const SearchDrawing &) = delete;
+    ~SearchDrawing()
+    {
+        try {
+            Finish();
+        } catch (...) {
+        }
+    }
     void TraceStart(Extended E, Extended runEnd)
     {
+        // The geometry is complete only once the diagram under the search has been drawn.
+        fitted = !geometry.Fit.FixedTraces;
+        if (fitted) {
+            if (!levels)
+                levels.emplace(bitmap, geometry, square);
+            levels->Start(E);
+            return;
+        }
         DrawEnergyLine(bitmap, geometry, E, runEnd + kSearchLineOverhang);
         trace.emplace(bitmap, geometry, mass, square, E);
     }
-    void TracePoint(Extended r, Extended y) { trace->Point(r, y); }
+    void TracePoint(Extended r, Extended y)
+    {
+        if (fitted) [[unlikely]]
+            levels->Add(r, y);
+        else
+            trace->Point(r, y);
+    }
+    // Draws the level still waiting for the end of its run.
+    void Finish()
+    {
+        if (levels)
+            levels->End();
+    }
+    // Levels drawn, and left out as too close to the one drawn before (fitted traces only).
+    int LevelsDrawn() const { return levels ? levels->Drawn() : 0; }
+    int LevelsLeftOut() const { return levels ? levels->LeftOut() : 0; }
 
 private:
     TBitmap &bitmap;
     const PlotGeometry &geometry;
     Extended mass;
     bool square;
+    bool fitted = false;
     std::optional<TracePlot> trace;
+    std::optional<FittedLevelPlot> levels;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The mapping from angstrom and electron-volt to pixels that every drawing uses.
+#include "diagram/diagramfit.h"
 #include "platform/core/extended.h"
 #include "platform/core/rounding.h"
 
@@ -13,6 +14,11 @@ struct PlotGeometry {
     Extended ScaleX = 0;   // pixels per angstrom
     Extended ScaleY = 0;   // pixels per eV
     Extended VMax = kVMaxUnset; // highest potential value met by the last drawing of the curve
+    DiagramFit Fit;             // the ranges and trace scale the last drawing took
+
+    // The column of the energy axis, where energy lines start: just right of r = 0, or of the
+    // left edge where the picture starts farther out.
+    int AxisColumn() const { return (OriginX > 0 ? OriginX : 0) + 1; }
 
     // x(r) = Round(ScaleX * r + OriginX), y(V) = Round(OriginY - ScaleY * V), halves to even.
     int X(Extended r) const { return RoundPixel(ScaleX * r + OriginX); }

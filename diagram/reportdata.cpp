@@ -70,7 +70,7 @@ std::vector<double> GridRadii(const RunRecord &record)
         any = true;
     }
     if (!any) {
-        for (const Extended r : PotentialSampleRadii())
+        for (const Extended r : PotentialSampleRadii(record.Model))
             radii.push_back(double(r));
         return radii;
     }

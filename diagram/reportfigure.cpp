@@ -14,10 +14,14 @@
 #include <cmath>
 #include <cstdint>
 #include <numeric>
+#include <optional>
 
 #include "diagram/diagram.h"
+#include "diagram/fittedlevels.h"
 #include "diagram/reporttext.h"
 #include "diagram/trace.h"
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
 #include "platform/core/fpcheck.h"
 #include "platform/gui/savefile.h"
 
@@ -136,6 +140,7 @@ struct Layout {
     QRectF title, caption;
     double labelColumn = 0;  // left edge of the level labels
     double energyColumn = 0; // left edge of their energies
+    bool legendAtBottom = false;
 };
 
 double WidestText(const QStringList &texts, const QFont &font)
@@ -151,14 +156,24 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
 {
     Layout layout;
     Frame &frame = layout.frame;
-    // The window's diagram: r from 0 to its right edge, energies from 0 to the top of the wall.
-    // A wall as high as nothing leaves no scale, as in the window.
-    const Extended top = Potential(record.Model, kDiagramWallRadius);
-    static_cast<void>(fp::Div(1, top));
-    frame.rLow = 0;
-    frame.rHigh = double(kDiagramRightEdge);
-    frame.eLow = double(std::fmin(Extended(0), top));
-    frame.eHigh = double(std::fmax(Extended(0), top));
+    // The window's ranges at its design size: where the fixed mapping shows the well, r from 0 to
+    // its right edge and energies from 0 to the top of the wall (a wall as high as nothing leaves
+    // no scale, as in the window); elsewhere the ranges fitted to the well.
+    const DiagramFit fit = FitDiagram(record.Model, kDesignClientWidth, kDesignClientHeight);
+    if (fit.FixedMapping) {
+        const Extended top = Potential(record.Model, kDiagramWallRadius);
+        static_cast<void>(fp::Div(1, top));
+        frame.rLow = 0;
+        frame.rHigh = double(kDiagramRightEdge);
+        frame.eLow = double(std::fmin(Extended(0), top));
+        frame.eHigh = double(std::fmax(Extended(0), top));
+    } else {
+        layout.legendAtBottom = true;
+        frame.rLow = double(fit.RLow);
+        frame.rHigh = double(fit.RHigh);
+        frame.eLow = double(fit.ELow);
+        frame.eHigh = double(fit.EHigh);
+    }
     layout.rTicks = ChooseTicks(frame.rLow, frame.rHigh);
     layout.eTicks = ChooseTicks(frame.eLow, frame.eHigh);
 
@@ -215,7 +230,7 @@ void DrawGrid(QPainter &painter, const Layout &layout)
 void DrawPotential(QPainter &painter, const Frame &frame, const MorseModel &model)
 {
     QPolygonF curve;
-    for (const Extended r : PotentialSampleRadii()) {
+    for (const Extended r : PotentialSampleRadii(model)) {
         const Extended v = MorseValue(model, r);
         if (std::isfinite(v))
             curve << QPointF(frame.X(double(r)), frame.Y(double(v)));
@@ -227,28 +242,83 @@ void DrawPotential(QPainter &painter, const Frame &frame, const MorseModel &mode
     painter.drawLine(QPointF(frame.plot.left(), y), QPointF(frame.plot.right(), y));
 }
 
-// A level's energy line from the energy axis to where the window ends it, and its wave function
-// standing on it as in the window (diagram/trace.h).
-void DrawCurves(QPainter &painter, const Frame &frame, const RunRecord &record)
+// The height of psi = 1 (psi^2 = 1) of a manual check's trace above its line, eV: as in the
+// window (diagram/trace.h).
+Extended CheckTraceHeight(const RunRecord &record)
 {
-    for (const RecordedCurve &curve : record.Curves) {
-        const double y = frame.Y(double(curve.Energy));
-        painter.setPen(EnergyPen());
-        painter.drawLine(QPointF(frame.X(0), y), QPointF(frame.X(double(std::fmin(curve.LineEnd, 1e6L))), y));
+    const DiagramFit fit = FitDiagram(record.Model, kDesignClientWidth, kDesignClientHeight);
+    if (!fit.FixedTraces)
+        return fit.CheckHeight;
+    return (record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M;
+}
+
+// A level of the search: its line between its turning points, its wave function standing on it
+// no higher than kLevelAmplitude of the spacing to its neighbour, so that no two run into each
+// other. Outside the turning points the tails are drawn while they stand off the line.
+void DrawLevel(QPainter &painter, const Frame &frame, const RunRecord &record, const RecordedCurve &curve)
+{
+    const MorseModel &model = record.Model;
+    const Extended E = curve.Energy;
+    const double inner = double(InnerTurningPoint(model, E));
+    const double outer = double(std::fmin(OuterTurningPoint(model, E), 1e6L));
+    const double y = frame.Y(double(E));
+    painter.setPen(EnergyPen());
+    painter.drawLine(QPointF(frame.X(inner), y), QPointF(frame.X(outer), y));
+
+    const auto shown = [&](double value) { return record.Square ? value * value : value; };
+    double largest = 0;
+    for (const RecordedPoint &point : curve.Points)
+        if (point.R <= outer)
+            largest = std::fmax(largest, std::fabs(shown(point.Value)));
+    if (!(largest > 0) || !std::isfinite(largest))
+        return;
+    const std::optional<Extended> spacing = curve.V ? MorseSpacing(model, *curve.V) : std::nullopt;
+    const double amplitude = double(kLevelAmplitude * (spacing ? *spacing : LevelSpacingAt(model, E)));
+    const double perUnit = amplitude / largest;
+    constexpr double kFaintShare = 0.01; // of the amplitude: a tail closer to its line is not drawn
+    QPolygonF trace;
+    trace.reserve(qsizetype(curve.Points.size()));
+    for (const RecordedPoint &point : curve.Points) {
+        const double value = shown(point.Value);
+        const bool faint = std::fabs(value) * perUnit < kFaintShare * amplitude;
+        if (point.R < inner && faint && trace.isEmpty())
+            continue;
+        if (point.R > outer && (faint || std::fabs(value) > largest))
+            break;
+        trace << QPointF(frame.X(point.R), frame.Y(double(E) + value * perUnit));
     }
+    painter.setPen(TracePen());
+    painter.drawPolyline(trace);
+}
+
+// A trial energy's line from the energy axis to where the window ends it, and its wave function
+// standing on it as in the window.
+void DrawCheck(QPainter &painter, const Frame &frame, const RunRecord &record, const RecordedCurve &curve)
+{
+    const double y = frame.Y(double(curve.Energy));
+    painter.setPen(EnergyPen());
+    painter.drawLine(QPointF(frame.X(0), y), QPointF(frame.X(double(std::fmin(curve.LineEnd, 1e6L))), y));
     // A mass of 0 has no trace in the window either.
     if (record.Model.M == 0)
         return;
-    const double perUnit = double((record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M);
+    const double perUnit = double(CheckTraceHeight(record));
     painter.setPen(TracePen());
+    QPolygonF trace;
+    trace.reserve(qsizetype(curve.Points.size()));
+    for (const RecordedPoint &point : curve.Points) {
+        const double shown = record.Square ? point.Value * point.Value : point.Value;
+        trace << QPointF(frame.X(point.R), frame.Y(double(curve.Energy) + shown * perUnit));
+    }
+    painter.drawPolyline(trace);
+}
+
+void DrawCurves(QPainter &painter, const Frame &frame, const RunRecord &record)
+{
     for (const RecordedCurve &curve : record.Curves) {
-        QPolygonF trace;
-        trace.reserve(qsizetype(curve.Points.size()));
-        for (const RecordedPoint &point : curve.Points) {
-            const double shown = record.Square ? point.Value * point.Value : point.Value;
-            trace << QPointF(frame.X(point.R), frame.Y(double(curve.Energy) + shown * perUnit));
-        }
-        painter.drawPolyline(trace);
+        if (record.Search)
+            DrawLevel(painter, frame, record, curve);
+        else
+            DrawCheck(painter, frame, record, curve);
     }
 }
 
@@ -347,8 +417,10 @@ void DrawLabels(QPainter &painter, const Layout &layout, const RunRecord &record
 }
 
 // What each line is, with a sample of its style, in the upper right corner of the plot, where the
-// potential has risen to its plateau and nothing is drawn above D.
-void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, QChar separator)
+// potential has risen to its plateau and nothing is drawn above D. In ranges fitted to the well
+// the room above D is narrow, and the legend stands in the lower right corner instead, below the
+// potential's outer branch, where no level reaches.
+void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, QChar separator, bool atBottom)
 {
     struct Entry {
         QPen pen;
@@ -363,12 +435,16 @@ void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, 
         entries.push_back({EnergyPen(), QStringLiteral("уровни энергии")});
     else if (record.Check)
         entries.push_back({EnergyPen(), QStringLiteral("пробная энергия")});
-    if ((record.Search || record.Check) && record.Model.M != 0) {
+    if (record.Search && !record.Curves.empty()) {
+        entries.push_back({TracePen(), record.Square ? QStringLiteral("квадраты волновых функций ψ² над своими уровнями, "
+                                                                      "не выше половины расстояния до соседнего")
+                                                     : QStringLiteral("волновые функции ψ над своими уровнями, "
+                                                                      "не выше половины расстояния до соседнего")});
+    } else if (record.Check && record.Model.M != 0) {
         const QString name = record.Square ? QStringLiteral("квадрат волновой функции ψ²") : QStringLiteral("волновая функция ψ");
         const QString unit = record.Square ? QStringLiteral("ψ² = 1") : QStringLiteral("ψ = 1");
-        const Extended perUnit = (record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M;
         entries.push_back({TracePen(), QStringLiteral("%1 над своим уровнем, %2 — %3 эВ")
-                                           .arg(name, unit, ReportNumber(perUnit, 4, separator))});
+                                           .arg(name, unit, ReportNumber(CheckTraceHeight(record), 4, separator))});
     }
 
     painter.setFont(FigureFont(kLabelSize));
@@ -377,9 +453,10 @@ void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, 
     double widest = 0;
     for (const Entry &entry : entries)
         widest = std::max(widest, metrics.horizontalAdvance(entry.text));
+    const double boxHeight = 2 * kLegendPadding + line * double(entries.size()) - (line - metrics.height());
     const QRectF box(frame.plot.right() - kGap - (2 * kLegendPadding + kLegendSample + kGap + widest),
-                     frame.plot.top() + kGap, 2 * kLegendPadding + kLegendSample + kGap + widest,
-                     2 * kLegendPadding + line * double(entries.size()) - (line - metrics.height()));
+                     atBottom ? frame.plot.bottom() - kGap - boxHeight : frame.plot.top() + kGap,
+                     2 * kLegendPadding + kLegendSample + kGap + widest, boxHeight);
     painter.setPen(QPen(kInk, 2));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
@@ -414,6 +491,19 @@ std::vector<Extended> PotentialSampleRadii()
     std::vector<Extended> radii;
     for (std::int64_t i = 0; i <= samples; ++i)
         radii.push_back(std::fmin(kDiagramWallRadius + i * kCurveSampleStep, kDiagramRightEdge));
+    return radii;
+}
+
+// Across the fitted range, in as many samples as the fixed one has.
+std::vector<Extended> PotentialSampleRadii(const MorseModel &model)
+{
+    const DiagramFit fit = FitDiagram(model, kDesignClientWidth, kDesignClientHeight);
+    if (fit.FixedMapping)
+        return PotentialSampleRadii();
+    const auto samples = std::int64_t(std::ceil((kDiagramRightEdge - kDiagramWallRadius) / kCurveSampleStep));
+    std::vector<Extended> radii;
+    for (std::int64_t i = 0; i <= samples; ++i)
+        radii.push_back(fit.RLow + (fit.RHigh - fit.RLow) * i / samples);
     return radii;
 }
 
@@ -497,7 +587,7 @@ void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimal
 
     DrawAxes(painter, layout, decimalSeparator);
     DrawLabels(painter, layout, record, decimalSeparator);
-    DrawLegend(painter, frame, record, decimalSeparator);
+    DrawLegend(painter, frame, record, decimalSeparator, layout.legendAtBottom);
 
     painter.setPen(kInk);
     painter.setFont(FigureFont(kTitleSize));

@@ -1,6 +1,7 @@
 #pragma once
 // The figure for a student's report, drawn from what the last search or check reported rather
-// than scaled up from the window's bitmap: the potential diagram over the window's ranges with
+// than scaled up from the window's bitmap: the potential diagram over the window's ranges (those
+// fitted to the well at the window's design size, diagram/diagramfit.h) with
 // axes, ticks and units, the energy lines labelled with v and the energy, the wave functions, a
 // legend and a line with the parameters. Its look is decided here alone; the window and
 // morsevib-levels both save it through SaveReportFigure. Lines differ in style and width as well
@@ -32,8 +33,10 @@ QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator);
 QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator);
 
 // The radii at which the figure draws the potential, from the top of the wall to the right edge
-// (diagram/diagram.h); the data of a figure without runs lists the potential there.
+// of the fixed mapping (diagram/diagram.h), or across the ranges fitted to the model's well; the
+// data of a figure without runs lists the potential there.
 std::vector<Extended> PotentialSampleRadii();
+std::vector<Extended> PotentialSampleRadii(const MorseModel &model);
 
 // Whether the figure saved under `path` is a picture: the name ends in ".png", in any case.
 // Every other name gets the PDF.

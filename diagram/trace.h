@@ -1,6 +1,8 @@
 #pragma once
 // Where a wave function's trace is drawn: around the line of its energy, psi = 1 standing
-// 0.2/M eV above it in the psi view and psi^2 = 1 standing 0.5/M eV above it in the psi^2 view.
+// 0.2/M eV above it in the psi view and psi^2 = 1 standing 0.5/M eV above it in the psi^2 view,
+// as for H2. Where the picture is fitted to another well, a manual check's psi = 1 (psi^2 = 1)
+// stands the fit's CheckHeight above its line instead (diagram/diagramfit.h).
 #include <optional>
 
 #include "diagram/diagram.h"
@@ -18,6 +20,8 @@ constexpr Extended kPsiSquaredHeight = 0.5L;
 // "Floating point division by zero".
 inline Extended TracePixelsPerUnit(const PlotGeometry &geometry, Extended mass, bool square)
 {
+    if (!geometry.Fit.FixedTraces)
+        return geometry.ScaleY * geometry.Fit.CheckHeight;
     return fp::Div(geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight), mass);
 }
 

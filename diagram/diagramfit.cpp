@@ -1,0 +1,112 @@
+#include "diagram/diagramfit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "diagram/diagram.h"
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
+#include "search/runmethod.h"
+
+namespace {
+// The fitted energy range, in units of D: a little below the bottom of the well, so that the
+// lowest level stands clear of the edge, and a little above D.
+constexpr Extended kBelowZero = 0.05L;
+constexpr Extended kAboveD = 1.1L;
+// The radii reach the outer turning point at least of this energy, in units of D ...
+constexpr Extended kLeastOuterEnergy = 0.9L;
+// ... and at most of this one: closer to D the turning point runs off to infinity.
+constexpr Extended kMostOuterEnergy = 0.999L;
+// Margins beyond the turning points, as parts of the span between them.
+constexpr Extended kInnerMargin = 0.04L;
+constexpr Extended kOuterMargin = 0.08L;
+// psi = 1 of a manual check stands this part of the picture's energy span above its line (for
+// H2 it is about 0.07): a trial energy that misses a level by a tenth of the spacing runs off to
+// twice that, a level's tail stays within a twentieth of it.
+constexpr Extended kCheckHeightShare = 0.07L;
+
+bool Finite(const MorseModel &model)
+{
+    return std::isfinite(model.R0) && std::isfinite(model.B) && std::isfinite(model.D) && std::isfinite(model.M) &&
+           std::isfinite(model.MassFactor);
+}
+
+// The highest level that stands at least kLeastLevelGap pixels above the level below it, at
+// `pixelsPerEv`: E_v - E_(v-1) = w (1 - w v / 2D) falls with v.
+Extended HighestLevelApart(const MorseModel &model, Extended pixelsPerEv)
+{
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest)
+        return 0;
+    const Extended w = MorseQuantum(model);
+    const Extended gap = kLeastLevelGap / pixelsPerEv;
+    const Extended v = std::floor((1 - gap / w) * 2 * model.D / w);
+    return MorseEnergy(model, std::clamp<long long>(v > 0 ? static_cast<long long>(std::fmin(v, 1e18L)) : 0, 0, *highest));
+}
+} // namespace
+
+bool DiagramFit::MadeFor(const MorseModel &model, int width, int height) const
+{
+    return Made && Width == width && Height == height && Model.R0 == model.R0 && Model.B == model.B &&
+           Model.D == model.D && Model.M == model.M;
+}
+
+Extended RoundStepAtLeast(Extended least)
+{
+    if (!(least > 0) || !std::isfinite(least))
+        return 1;
+    const Extended power = std::pow(10.0L, std::floor(std::log10(least)));
+    for (const int factor : {1, 2, 5, 10})
+        if (factor * power >= least * (1 - 1e-12L))
+            return factor * power;
+    return 10 * power;
+}
+
+DiagramFit FitDiagram(const MorseModel &model, int width, int height)
+{
+    DiagramFit fit;
+    fit.Made = true;
+    fit.Model = model;
+    fit.Width = width;
+    fit.Height = height;
+    if (!(model.D > 0 && model.B > 0 && model.M > 0) || !Finite(model) || width < 1 || height < 1)
+        return fit;
+    const Extended wall = MorseValue(model, kDiagramWallRadius);
+    if (!std::isfinite(wall) || !(wall > model.D))
+        return fit;
+    if (model.D >= wall / 4 && OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
+        fit.FixedTraces = ChooseRunMethod(model) == RunMethod::Fixed;
+        fit.CheckHeight = kCheckHeightShare * wall;
+        return fit;
+    }
+
+    fit.FixedMapping = false;
+    fit.FixedTraces = false;
+    fit.ELow = -kBelowZero * model.D;
+    fit.EHigh = kAboveD * model.D;
+    const Extended pixelsPerEv = height / (fit.EHigh - fit.ELow);
+    const Extended top = std::clamp(HighestLevelApart(model, pixelsPerEv), kLeastOuterEnergy * model.D,
+                                    kMostOuterEnergy * model.D);
+    const Extended inner = InnerTurningPoint(model, fit.EHigh);
+    const Extended outer = OuterTurningPoint(model, top);
+    const Extended span = outer - inner;
+    fit.RLow = std::fmax(Extended(0), inner - kInnerMargin * span);
+    fit.RHigh = outer + kOuterMargin * span;
+    fit.GridR = RoundStepAtLeast(kLeastGridSpacing * (fit.RHigh - fit.RLow) / width);
+    fit.GridE = RoundStepAtLeast(kLeastGridSpacing * (fit.EHigh - fit.ELow) / height);
+    fit.CheckHeight = kCheckHeightShare * (fit.EHigh - fit.ELow);
+    return fit;
+}
+
+namespace {
+QString StepText(Extended step)
+{
+    const int decimals = std::max(0, -int(std::floor(std::log10(double(step)) + 1e-9)));
+    return QString::number(double(step), 'f', decimals);
+}
+} // namespace
+
+QString DiagramScaleHint(const DiagramFit &fit)
+{
+    return QStringLiteral("Масштаб по оси X %1 Ангстрем. Масштаб по оси Y %2 эВ.").arg(StepText(fit.GridR), StepText(fit.GridE));
+}

@@ -1,0 +1,113 @@
+#include "diagram/fittedlevels.h"
+
+#include <QPoint>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "diagram/diagram.h"
+#include "diagram/trace.h"
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
+
+namespace {
+// Radii beyond this are held here before they are mapped: the outer turning point at D is infinite.
+constexpr Extended kFarRadius = 1e6L;
+// A tail closer to its line than this, pixels, is no longer drawn.
+constexpr Extended kFaintTail = 0.5L;
+} // namespace
+
+Extended LevelSpacingAt(const MorseModel &model, Extended E)
+{
+    const Extended w = MorseQuantum(model);
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest)
+        return w;
+    // E = w u - w^2 u^2 / 4D with u = v + 1/2, solved for u.
+    const Extended u = 2 * model.D / w * (1 - std::sqrt(std::fmax(Extended(0), 1 - E / model.D)));
+    const long long v = std::clamp<long long>(std::llround(double(std::fmin(u - 0.5L, 1e18L))), 0, *highest);
+    return MorseSpacing(model, v).value_or(w);
+}
+
+void FittedLevelPlot::Start(Extended E)
+{
+    End();
+    open = true;
+    energy = E;
+    points.clear();
+}
+
+void FittedLevelPlot::End()
+{
+    if (!open)
+        return;
+    open = false;
+    const int row = geometry.Y(energy);
+    if (lastRow && std::abs(row - *lastRow) < kLeastLevelGap) {
+        ++leftOut;
+    } else {
+        lastRow = row;
+        ++drawn;
+        Draw();
+    }
+    points.clear();
+}
+
+void FittedLevelPlot::Draw()
+{
+    const MorseModel &model = geometry.Fit.Model;
+    const Extended inner = InnerTurningPoint(model, energy);
+    const Extended outer = std::fmin(OuterTurningPoint(model, energy), kFarRadius);
+    TCanvas &canvas = bitmap.Canvas();
+    const int row = geometry.Y(energy);
+    canvas.PenColor = DiagramColors::Dissociation;
+    canvas.MoveTo(geometry.X(inner), row);
+    canvas.LineTo(geometry.X(outer) + 1, row);
+
+    // The largest value in the well sets the scale. Outside the turning points the trace shows the
+    // tails while they stand off the line: it starts where the inner one has risen to half a
+    // pixel, and stops where the outer one has died away to that, or would run away higher than
+    // the largest value.
+    const auto shown = [&](Extended value) { return square ? value * value : value; };
+    Extended largest = 0;
+    for (const auto &[r, value] : points)
+        if (r <= outer)
+            largest = std::fmax(largest, std::fabs(shown(value)));
+    if (!(largest > 0) || !std::isfinite(largest))
+        return;
+    const Extended amplitude =
+        kLevelAmplitude * std::fmax(LevelSpacingAt(model, energy), kLeastLevelGap / geometry.ScaleY);
+    const Extended perUnit = amplitude * geometry.ScaleY / largest;
+
+    canvas.PenColor = DiagramColors::Trace;
+    std::optional<QPoint> last;
+    for (const auto &[r, value] : points) {
+        const Extended s = shown(value);
+        const bool faint = std::fabs(s) * perUnit < kFaintTail;
+        if (r < inner && faint && !last)
+            continue;
+        if (r > outer && (faint || std::fabs(s) > largest))
+            break;
+        const QPoint pixel(geometry.X(std::fmin(r, kFarRadius)), TraceRow(geometry, s, perUnit, energy));
+        if (last == pixel)
+            continue;
+        // Points that leave a gap are joined, so that a coarse radial step still draws a curve.
+        if (last && (std::abs(pixel.x() - last->x()) > 1 || std::abs(pixel.y() - last->y()) > 1)) {
+            canvas.MoveTo(last->x(), last->y());
+            canvas.LineTo(pixel.x(), pixel.y());
+        }
+        canvas.SetPixel(pixel.x(), pixel.y(), DiagramColors::Trace);
+        last = pixel;
+    }
+}
+
+QString LevelsLeftOutNote(int drawn, int leftOut)
+{
+    if (leftOut <= 0)
+        return {};
+    return QStringLiteral("На рисунке показано уровней: %1 из %2; остальные лежат ближе %3 точек к соседним "
+                          "(при увеличении рисунка их видно больше).")
+        .arg(drawn)
+        .arg(drawn + leftOut)
+        .arg(kLeastLevelGap);
+}
