@@ -72,9 +72,12 @@ DiagramFit FitDiagram(const MorseModel &model, int width, int height)
     if (!(model.D > 0 && model.B > 0 && model.M > 0) || !Finite(model) || width < 1 || height < 1)
         return fit;
     const Extended wall = MorseValue(model, kDiagramWallRadius);
-    if (!std::isfinite(wall) || !(wall > model.D))
+    if (!std::isfinite(wall) || !(wall > 0))
         return fit;
-    if (model.D >= wall / 4 && OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
+    // D lies inside the picture and spans at least a quarter of its height, and the well is wide
+    // as far as 0.9 D inside the right edge.
+    if (model.D < wall && model.D >= wall / 4 &&
+        OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
         fit.FixedTraces = ChooseRunMethod(model) == RunMethod::Fixed;
         fit.CheckHeight = kCheckHeightShare * wall;
         return fit;

@@ -2,6 +2,7 @@
 // the manual check, the page gate, the statistics window and the automatic search.
 #include <QAction>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +153,38 @@ TEST_F(MainWindow, HintsGoToTooltipsAndTheStatusBar)
         QApplication::sendEvent(row.control, &enter);
         EXPECT_EQ(form->StatusPanel(0)->text(), QString::fromUtf16(row.status)) << row.control->objectName().toStdString();
     }
+}
+
+// The picture's hint names the grid's steps of the molecule accepted: H2's fixed tenths, a
+// fitted picture's round steps (I2's, finer), as its tooltip and in the status bar.
+TEST_F(MainWindow, ThePicturesHintNamesTheGridStepsInUse)
+{
+    const DecimalSeparatorScope point(u'.');
+    const auto accept = [&](const char *R0, const char *B, const char *D, const char *M) {
+        ui().edR0->setText(QString::fromLatin1(R0));
+        ui().edB->setText(QString::fromLatin1(B));
+        ui().edD->setText(QString::fromLatin1(D));
+        ui().edM->setText(QString::fromLatin1(M));
+        ui().Button1->click();
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(form->diGraph(), &enter);
+        EXPECT_EQ(form->diGraph()->toolTip(), form->StatusPanel(0)->text());
+        return form->StatusPanel(0)->text();
+    };
+    const QString fixed = QStringLiteral("Масштаб по оси X 0.1 Ангстрем. Масштаб по оси Y 0.1 эВ.");
+    const QRegularExpression fitted(QStringLiteral("^Масштаб по оси X (\\d+(\\.\\d+)?) Ангстрем\\. "
+                                                   "Масштаб по оси Y (\\d+(\\.\\d+)?) эВ\\.$"));
+    const QString iodine = accept("2.666", "1.8552", "1.56", "63.45");
+    const QRegularExpressionMatch match = fitted.match(iodine);
+    ASSERT_TRUE(match.hasMatch()) << iodine.toStdString();
+    EXPECT_NE(iodine, fixed) << "I2's well is under 2 eV deep: its grid is finer than 0.1 eV";
+    for (const int group : {1, 3}) {
+        const double step = match.captured(group).toDouble();
+        const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::fabs(mantissa - 1) < 1e-9 || std::fabs(mantissa - 2) < 1e-9 || std::fabs(mantissa - 5) < 1e-9)
+            << iodine.toStdString();
+    }
+    EXPECT_EQ(accept("0.7415", "1.944", "4.7471", "0.504"), fixed);
 }
 
 TEST_F(MainWindow, TheStatusBarFollowsTheMouseBackOntoAParent)

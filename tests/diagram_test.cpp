@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "diagram/diagram.h"
+#include "physics/wellrun.h"
 #include "platform/core/rounding.h"
 
 namespace {
@@ -141,7 +142,7 @@ TEST_F(DiagramTest, GridRowsStandATenthOfAnElectronVoltWhateverWasDrawnBefore)
     const int w = 700, h = 400;
     Fill(bitmap, w, h, DiagramColors::Background);
     SetH2(model);
-    model.B = 3; // a steeper, higher wall first
+    model.D = 20; // a deeper well of the same shape, a higher wall, first
     DrawDiagram(model, geometry, bitmap, w, h);
     const Extended steepWall = Potential(model, 0.36L);
     EXPECT_EQ(geometry.VMax, steepWall);
@@ -159,13 +160,14 @@ TEST_F(DiagramTest, RowsCloserThanAPixelFillTheirColumns)
 {
     const int w = 700, h = 150;
     Fill(bitmap, w, h, DiagramColors::Background);
+    // The fixed mapping serves wells of H2's shape at any depth.
     SetH2(model);
-    model.B = 3; // about 215 rows of 0.1 eV on 150 pixels
+    model.D = 17.8L; // about 215 rows of 0.1 eV on 150 pixels
     DrawDiagram(model, geometry, bitmap, w, h);
     EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, Potential(model, 0.36L)));
 
     // A wall of some 4e10 eV: hundreds of billions of rows, every pixel of each column a dot.
-    model.B = 30;
+    model.D = 3.3e10L;
     DrawDiagram(model, geometry, bitmap, w, h);
     const int column = int(Round(Extended(w) / 35));
     for (int y = 0; y < h; ++y)
@@ -202,6 +204,85 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
         EXPECT_EQ(geometry.OriginY, 123) << c.name;
         EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), std::size_t(w) * h) << c.name << ": drew something";
     }
+}
+
+// The fixed mapping is kept where it shows the well; elsewhere the ranges follow the well: D
+// fills most of the height, r runs from the inner wall above D past the outer turning point at
+// 0.9 D, and the grid's steps are round and at least kLeastGridSpacing pixels apart. A magnified
+// picture takes the same ranges and steps; the hint names them.
+TEST_F(DiagramTest, TheMappingFollowsTheWellWhereTheFixedOneDoesNotShowIt)
+{
+    const int w = 463, h = 445;
+    const struct {
+        const char *name;
+        MorseModel model;
+        bool fixed;
+    } cases[] = {
+        {"H2", MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.504L), true},
+        {"R0 1, B 1.5, D 3, M 1", MorseModelOf(1, 1.5L, 3, 1), true},
+        {"HCl", MorseModelOf(1.2746L, 1.868L, 4.618L, 0.9796L), false},
+        {"I2", MorseModelOf(2.666L, 1.8552L, 1.56L, 63.45L), false},
+        {"a wide well: the outer turning point lies past 3.5 A", MorseModelOf(0.5L, 0.7L, 3, 0.504L), false},
+        {"a steep wall: D under a quarter of the height", MorseModelOf(0.7415L, 3, 4.7471L, 0.504L), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DiagramFit fit = FitDiagram(c.model, w, h);
+        EXPECT_EQ(fit.FixedMapping, c.fixed);
+        if (c.fixed) {
+            EXPECT_EQ(DiagramScaleHint(fit), QStringLiteral("Масштаб по оси X 0.1 Ангстрем. Масштаб по оси Y 0.1 эВ."));
+            continue;
+        }
+        const Extended D = c.model.D;
+        EXPECT_LT(fit.ELow, 0);
+        EXPECT_GT(fit.EHigh, D);
+        EXPECT_GE(D / (fit.EHigh - fit.ELow), 0.5L);
+        EXPECT_LE(fit.RLow, std::fmax(Extended(0), InnerTurningPoint(c.model, D))) << "r from 0 at the least";
+        EXPECT_GT(fit.RHigh, OuterTurningPoint(c.model, 0.9L * D));
+        const Extended columnGap = fit.GridR * w / (fit.RHigh - fit.RLow);
+        const Extended rowGap = fit.GridE * h / (fit.EHigh - fit.ELow);
+        for (const Extended gap : {columnGap, rowGap}) {
+            EXPECT_GE(gap, kLeastGridSpacing);
+            EXPECT_LT(gap, 2.5L * kLeastGridSpacing) << "the finest round step that keeps the dots apart";
+        }
+        EXPECT_EQ(DiagramScaleHint(fit), QStringLiteral("Масштаб по оси X %1 Ангстрем. Масштаб по оси Y %2 эВ.")
+                                             .arg(double(fit.GridR))
+                                             .arg(double(fit.GridE)));
+
+        PlotGeometry plain, magnified;
+        TBitmap picture, large;
+        Fill(picture, w, h, DiagramColors::Background);
+        Fill(large, 4 * w, 4 * h, DiagramColors::Background);
+        DrawDiagram(c.model, plain, picture, w, h);
+        DrawDiagram(c.model, magnified, large, 4 * w, 4 * h, 4);
+        EXPECT_EQ(magnified.Fit.RLow, fit.RLow);
+        EXPECT_EQ(magnified.Fit.EHigh, fit.EHigh);
+        EXPECT_EQ(magnified.Fit.GridR, fit.GridR);
+        EXPECT_NEAR(double(magnified.ScaleY), 4 * double(plain.ScaleY), 1e-9 * double(plain.ScaleY));
+        EXPECT_NEAR(magnified.Y(D), 4 * plain.Y(D), 4);
+        // The same dots: an edge row or column may fall just inside one picture and outside the other.
+        const auto lines = [](const std::set<Pixel> &dots) {
+            std::set<int> columns, rows;
+            for (const Pixel &p : dots) {
+                columns.insert(p.first);
+                rows.insert(p.second);
+            }
+            return std::pair{int(columns.size()), int(rows.size())};
+        };
+        const auto [plainColumns, plainRows] = lines(PixelsOf(picture, DiagramColors::Grid));
+        const auto [largeColumns, largeRows] = lines(PixelsOf(large, DiagramColors::Grid));
+        EXPECT_NEAR(largeColumns, plainColumns, 1);
+        EXPECT_NEAR(largeRows, plainRows, 1);
+    }
+}
+
+TEST(RoundStep, TheSmallestOfOneTwoOrFiveTimesAPowerOfTenAtLeastTheValue)
+{
+    const struct {
+        Extended least, step;
+    } cases[] = {{0.07L, 0.1L}, {0.1L, 0.1L}, {0.11L, 0.2L}, {0.3L, 0.5L}, {0.6L, 1}, {7, 10}, {0.0013L, 0.002L}, {40, 50}};
+    for (const auto &c : cases)
+        EXPECT_NEAR(double(RoundStepAtLeast(c.least)), double(c.step), 1e-12 * double(c.step)) << double(c.least);
 }
 
 } // namespace
