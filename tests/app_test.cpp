@@ -463,9 +463,13 @@ TEST_F(MainWindow, TheStatisticsWindowSaysWhatItsLevelsBelongToAndWhatASearchCou
     QTest::mouseMove(ui().edR0);
     EXPECT_EQ(statist->RunText(), run);
 
+    // The fine step lists every level; what is left to say is only which of them the picture,
+    // fitted to the well, could not draw apart.
     ui().edStepAuto->setText(QStringLiteral("0,0005"));
     ui().Button3->click();
-    EXPECT_EQ(form->StatusPanel(0)->text(), QString());
+    const QString listed = form->StatusPanel(0)->toolTip();
+    EXPECT_TRUE(listed.startsWith(QStringLiteral("На рисунке показано уровней: "))) << listed.toStdString();
+    EXPECT_FALSE(listed.contains(QStringLiteral("Пропущено"))) << listed.toStdString();
     EXPECT_FALSE(statist->RunText().contains(note));
 
     // The same parameters again: the rows are still theirs. Others: the rows say they are not.
