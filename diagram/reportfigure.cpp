@@ -436,10 +436,8 @@ void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, 
     else if (record.Check)
         entries.push_back({EnergyPen(), QStringLiteral("пробная энергия")});
     if (record.Search && !record.Curves.empty()) {
-        entries.push_back({TracePen(), record.Square ? QStringLiteral("квадраты волновых функций ψ² над своими уровнями, "
-                                                                      "не выше половины расстояния до соседнего")
-                                                     : QStringLiteral("волновые функции ψ над своими уровнями, "
-                                                                      "не выше половины расстояния до соседнего")});
+        entries.push_back({TracePen(), record.Square ? QStringLiteral("квадраты волновых функций ψ², ниже ½ расстояния между уровнями")
+                                                     : QStringLiteral("волновые функции ψ, ниже ½ расстояния между уровнями")});
     } else if (record.Check && record.Model.M != 0) {
         const QString name = record.Square ? QStringLiteral("квадрат волновой функции ψ²") : QStringLiteral("волновая функция ψ");
         const QString unit = record.Square ? QStringLiteral("ψ² = 1") : QStringLiteral("ψ = 1");
