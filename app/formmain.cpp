@@ -36,6 +36,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
+#include "platform/widgets/menufont.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/outersize.h"
 #include "search/autosearch.h"
@@ -137,6 +138,7 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
 {
     ui->setupUi(this);
     setFont(WindowFont());
+    UseWindowFontInMenus();
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
 
