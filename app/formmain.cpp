@@ -459,6 +459,7 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         RecordingCheckSink recording(drawing, lastRun, checked, input, ui->Square1->isChecked());
         try {
             result = ::CheckEnergy(checked, progression, input, recording);
+            recording.Verdict(result);
         } catch (const CheckStopped &) {
             // The trace stays as far as it got; the progression is not advanced.
             statusPanels[0]->setText(kCheckStopped);
