@@ -266,7 +266,7 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const QList<QStringList> rows = ReportDataRows(record, u'.');
         const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.5 эВ)"), psi + QStringLiteral(" v=1 (E = 1.5 эВ)")}));
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)"), psi + QStringLiteral(" v=1 (E = 1.50000 эВ)")}));
         ASSERT_EQ(rows.size(), 1 + 50);
         const double spacing = double(record.RadialStep()) * 4;
         const double secondEnd = record.Curves[1].Points.back().R;
@@ -429,8 +429,8 @@ TEST(ReportFigure, APictureByItsNameAndAtThreeHundredDpi)
         EXPECT_EQ(IsPictureName(QString::fromUtf8(c.path)), c.picture) << c.path;
 
     const QImage image = ReportFigureImage(RunRecord::Of(Defaults::Molecule()), u'.');
-    // A4 landscape, 297 x 210 mm.
-    EXPECT_EQ(image.size(), QSize(3508, 2480));
+    // 160 x 120 mm.
+    EXPECT_EQ(image.size(), QSize(1890, 1417));
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);
     EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 300, 0.01);
 }
