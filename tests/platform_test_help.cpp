@@ -129,7 +129,7 @@ TEST_F(HelpWindowTest, OpensAtTheContentsAndQuitClosesIt)
 // as that allows.
 TEST(PlaceBeside, BesideTheOtherWindowAndWhollyOnTheScreen)
 {
-    const QSize wanted(780, 600), least(480, 360);
+    const QSize wanted(780, 600), least(300, 300);
     const struct {
         const char *what;
         QRect work, anchor;
@@ -141,9 +141,11 @@ TEST(PlaceBeside, BesideTheOtherWindowAndWhollyOnTheScreen)
         {"narrow room on the right", {0, 0, 1280, 1000}, {0, 0, 700, 500}, wanted, {700, 0, 580, 600}},
         {"narrow room on the left", {0, 0, 1280, 1000}, {600, 0, 680, 500}, wanted, {0, 0, 600, 600}},
         {"maximised", {0, 0, 1280, 1000}, {0, 0, 1280, 1000}, wanted, {500, 0, 780, 600}},
+        {"a centred dialog", {0, 0, 1280, 1000}, {330, 200, 620, 500}, wanted, {950, 200, 330, 600}},
+        {"too little room", {0, 0, 1280, 1000}, {100, 200, 1000, 500}, wanted, {500, 200, 780, 600}},
         {"low on the screen", {0, 0, 1280, 1000}, {100, 700, 300, 250}, wanted, {400, 400, 780, 600}},
         {"above the top", {0, 0, 1280, 1000}, {100, -40, 300, 250}, wanted, {400, 0, 780, 600}},
-        {"larger than the screen", {0, 0, 800, 600}, {0, 0, 800, 600}, {1000, 700}, {0, 0, 800, 600}},
+        {"larger than the screen", {0, 0, 800, 600}, {100, 0, 200, 600}, {1000, 700}, {300, 0, 500, 600}},
         {"second screen with a panel", {1280, 24, 1024, 744}, {1300, 100, 300, 300}, wanted, {1600, 100, 704, 600}},
     };
     for (const auto &c : cases) {
@@ -169,7 +171,7 @@ TEST_F(HelpWindowTest, OpensBesideTheWindowItIsAskedFrom)
     const QRect work = from.screen()->availableGeometry();
     const QMargins frame = from.windowHandle()->frameMargins();
     const QRect expected =
-        PlaceBeside(from.frameGeometry(), QSize(780, 600).grownBy(frame), QSize(480, 360).grownBy(frame), work);
+        PlaceBeside(from.frameGeometry(), QSize(780, 600).grownBy(frame), QSize(300, 300).grownBy(frame), work);
     EXPECT_EQ(window->frameGeometry(), expected);
     EXPECT_EQ(window->frameGeometry().left(), from.frameGeometry().right() + 1);
     EXPECT_TRUE(work.contains(window->frameGeometry()));

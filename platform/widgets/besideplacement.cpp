@@ -16,6 +16,7 @@ QRect PlaceBeside(const QRect &anchor, QSize wanted, QSize least, const QRect &w
         outer.setWidth(std::max(roomRight, roomLeft));
         x = roomRight >= roomLeft ? anchor.x() + anchor.width() : work.x();
     } else {
+        // No room beside worth the name (the anchor fills the screen): over it, at full width.
         x = work.x() + work.width() - outer.width();
     }
     const int y = std::clamp(anchor.y(), work.y(), work.y() + work.height() - outer.height());

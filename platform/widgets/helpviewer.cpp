@@ -81,11 +81,11 @@ QWidget *CreateHelpWindow(QWidget *owner, const QUrl &contents)
 }
 
 // Beside the window the student asked from, wholly on its screen; without one, in the middle of
-// the primary screen. A window too narrow for a page and its links is no help: narrower room
-// beside than this puts the help over the other window instead.
+// the primary screen. A help window as narrow as its buttons still reads, a line of a few words
+// at a time; narrower room beside than that puts the help over the other window instead.
 void PlaceBesideWindow(QWidget &help, const QWidget *from)
 {
-    const QSize least(480, 360);
+    const QSize least(300, 300);
     const QScreen *screen = from ? from->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
