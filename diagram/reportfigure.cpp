@@ -35,8 +35,10 @@ constexpr double kMinorTickLength = 6;
 constexpr double kLeaderLength = 50; // from the plot's edge to a level's label
 constexpr double kLeaderGap = 8;
 constexpr double kLegendSample = 70; // the line drawn beside each legend entry
-// The ψ scale bar stands in the legend at its height on the plot up to this many lines of text.
+// The ψ scale bar stands in the legend at its height on the plot, from a millimetre (below that
+// its serifs would meet) up to this many lines of text; beyond either the entry is its text alone.
 constexpr double kLargestScaleBarLines = 4;
+constexpr double kSmallestScaleBar = 10;
 // Gaps and the smallest space left for the plot when texts are long.
 constexpr double kGap = 20;
 constexpr double kLeastPlotSide = 300;
@@ -314,7 +316,7 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption, 
         } else {
             legend.scaleBar = bar;
         }
-        if (legend.scaleBar > kLargestScaleBarLines * legend.line) {
+        if (legend.scaleBar > kLargestScaleBarLines * legend.line || legend.scaleBar < kSmallestScaleBar) {
             plotHeight = room;
             legend.scaleBar = 0;
         }
