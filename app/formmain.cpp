@@ -36,6 +36,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/hints.h"
+#include "platform/widgets/menufont.h"
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/outersize.h"
 #include "search/autosearch.h"
@@ -146,6 +147,7 @@ TformMain::TformMain(bool noquestParameter, QWidget *parent)
 {
     ui->setupUi(this);
     setFont(WindowFont());
+    UseWindowFontInMenus();
     for (QLabel *label : findChildren<QLabel *>())
         label->adjustSize();
 
@@ -468,6 +470,7 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         RecordingCheckSink recording(drawing, lastRun, checked, input, ui->Square1->isChecked());
         try {
             result = ::CheckEnergy(checked, progression, input, recording);
+            recording.Verdict(result);
         } catch (const CheckStopped &) {
             // The trace stays as far as it got; the progression is not advanced.
             statusPanels[0]->setText(kCheckStopped);

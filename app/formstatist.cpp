@@ -16,6 +16,7 @@
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
 #include "platform/widgets/filechooser.h"
+#include "platform/widgets/menufont.h"
 #include "platform/widgets/outersize.h"
 #include "platform/widgets/windowkeys.h"
 #include "ui_formstatist.h"
@@ -42,6 +43,7 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
 {
     ui->setupUi(this);
     setFont(WindowFont());
+    UseWindowFontInMenus();
     new OuterSizeLimits(this, QSize(kWidth, kHeight), QSize(kMinWidth, kMinHeight), QSize(kMaxWidth, 0));
     ui->StringGrid1->setFocusPolicy(Qt::StrongFocus);
     ui->StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);

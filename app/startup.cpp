@@ -13,6 +13,7 @@
 #include "platform/core/precision.h"
 #include "platform/gui/programfonts.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/helpviewer.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/qttranslations.h"
 #include "ui_formmain.h"
@@ -49,5 +50,7 @@ int RunProgram(int argc, char **argv)
     formMain.SetStatist(&formStatist);
     formMain.ShowDescription = [&aboutDlg] { aboutDlg.exec(); };
     formMain.show();
+    // The help window the student kept open from the test stays above the maximised main window.
+    HelpViewer::Instance().KeepAbove(&formMain);
     return qtApplication.exec();
 }

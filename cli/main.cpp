@@ -158,6 +158,7 @@ void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &
     const ManualCheckInput input{*options.Check, options.SpaceStep};
     RecordingCheckSink recording(drawing, picture.record, model, input, options.Square);
     const ManualCheckResult result = CheckEnergy(model, progression, input, recording);
+    recording.Verdict(result);
     PrintLine(stdout, "tail," + FloatToStrF(result.Tail, 12, 0));
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
 }

@@ -20,13 +20,20 @@ bool ParseSize(const QString &text, int &width, int &height)
     return okW && okH && width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide;
 }
 
+// A number with the point, as the printed CSV and the examples write it, or with the system
+// locale's decimal separator, as the window's fields read it. Digits are never grouped and a
+// number has one separator at most, so a text reads one way only: under a Russian locale
+// "0,2688" and "0.2688" are the same number; where the locale's separator is the point, a comma
+// is no separator (it would group thousands there) and the text is refused.
 std::optional<Extended> Number(const QString &text)
 {
-    try {
-        return StrToFloat(text);
-    } catch (const EConvertError &) {
-        return std::nullopt;
+    for (const QChar separator : {QChar(u'.'), SystemDecimalSeparator()}) {
+        try {
+            return StrToFloat(text, separator);
+        } catch (const EConvertError &) {
+        }
     }
+    return std::nullopt;
 }
 
 TypedStep Typed(Extended value) { return TypedStep{value, FloatToStr(value).toStdString()}; }
@@ -44,9 +51,11 @@ QString LevelsUsage()
         "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
         "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
-        "--figure writes the figure for a report: axes with units, the levels labelled, the parameters;\n"
-        "A4 landscape, a PDF, or a PNG at 300 dpi when FILE ends in .png. --data writes its numbers as\n"
+        "--figure writes the figure for a report: axes with units, the levels labelled, the parameters\n"
+        "and notes; 16 x 12 cm, a PDF, or a PNG at 300 dpi when FILE ends in .png. --data writes its numbers as\n"
         "CSV: r, V(r) and psi of each level (or of E). Both take the system locale's decimal separator.\n"
+        "Numbers are read with the point, or with the system locale's decimal separator (0,2688 under\n"
+        "a Russian locale), without digit grouping.\n"
         "Exit status: 0 done; 1 the search, the check or writing a file failed (the message on\n"
         "stderr, no partial file left; a search or check that would take more than about half a\n"
         "minute is refused at once); 2 the command line was not understood.\n")

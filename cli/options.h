@@ -38,7 +38,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 // Parses the arguments after the program name. On a bad option or number returns nothing and
-// sets `error` to a one-line reason. Numbers are read as the program reads its fields.
+// sets `error` to a one-line reason. Numbers are read as the program reads its fields, with the
+// system locale's decimal separator, and with the point as well.
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error);
 
 QString LevelsUsage();

@@ -15,10 +15,10 @@ constexpr int kDigits = 8;
 // Rows beyond this many would come only from curves far apart; the grid is made coarser then.
 constexpr std::int64_t kMostRows = std::int64_t(1) << 20;
 
-QString Header(const RecordedCurve &curve, bool square, QChar separator)
+QString Header(const RunRecord &record, const RecordedCurve &curve, QChar separator)
 {
-    const QString name = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
-    const QString energy = QStringLiteral("E = %1 эВ").arg(ReportEnergy(curve.Energy, separator));
+    const QString name = record.Square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+    const QString energy = QStringLiteral("E = %1 эВ").arg(CurveEnergy(record, curve, separator));
     if (curve.V)
         return QStringLiteral("%1 v=%2 (%3)").arg(name).arg(*curve.V).arg(energy);
     return QStringLiteral("%1 (%2)").arg(name, energy);
@@ -93,7 +93,7 @@ QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparato
 {
     QStringList header{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)")};
     for (const RecordedCurve &curve : record.Curves)
-        header << Header(curve, record.Square, decimalSeparator);
+        header << Header(record, curve, decimalSeparator);
     QList<QStringList> rows{header};
 
     const std::vector<double> radii = GridRadii(record);

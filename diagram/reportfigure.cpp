@@ -26,21 +26,25 @@
 #include "platform/gui/savefile.h"
 
 namespace {
-// ---- The look: every size in tenths of a millimetre. ----
-constexpr double kMargin = 150;
-constexpr int kTitleSize = 50;   // 5 mm, about 14 points
-constexpr int kTextSize = 34;    // axis titles, caption
-constexpr int kTickSize = 32;    // tick labels
-constexpr int kLabelSize = 30;   // level labels, legend
-constexpr double kTickLength = 15;
-constexpr double kMinorTickLength = 8;
-constexpr double kLeaderLength = 70; // from the plot's edge to a level's label
-constexpr double kLeaderGap = 12;
-constexpr double kLegendPadding = 20;
-constexpr double kLegendSample = 90; // the line drawn beside each legend entry
+// ---- The look: every size in tenths of a millimetre, the text 9 to 11 points on the page, which
+// is the size the figure has in a report (a point is 3.53 tenths). ----
+constexpr double kMargin = 60;
+constexpr int kTitleSize = 39;   // 11 points
+constexpr int kTextSize = 34;    // axis titles, caption: 9.6 points
+constexpr int kTickSize = 32;    // tick labels: 9 points
+constexpr int kLabelSize = 32;   // level labels, legend
+constexpr double kTickLength = 12;
+constexpr double kMinorTickLength = 6;
+constexpr double kLeaderLength = 50; // from the plot's edge to a level's label
+constexpr double kLeaderGap = 8;
+constexpr double kLegendSample = 70; // the line drawn beside each legend entry
+// The ψ scale bar stands in the legend at its height on the plot, from a millimetre (below that
+// its serifs would meet) up to this many lines of text; beyond either the entry is its text alone.
+constexpr double kLargestScaleBarLines = 4;
+constexpr double kSmallestScaleBar = 10;
 // Gaps and the smallest space left for the plot when texts are long.
-constexpr double kGap = 25;
-constexpr double kLeastPlotSide = 400;
+constexpr double kGap = 20;
+constexpr double kLeastPlotSide = 300;
 // The potential curve is drawn through points this far apart, A.
 constexpr Extended kCurveSampleStep = 0.002L;
 
@@ -65,6 +69,7 @@ QPen GridPen() { return QPen(kGridColor, 1.5); }
 QPen FramePen() { return QPen(kInk, 3, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin); }
 QPen TickPen() { return QPen(kInk, 2.5); }
 QPen LeaderPen() { return QPen(kLeaderColor, 1.5); }
+QPen ScaleBarPen() { return QPen(kInk, 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin); }
 
 // The Liberation fonts carry Cyrillic and Greek; without hinting, the text keeps its shape and
 // width at every resolution, so the picture and the PDF are laid out alike. One face throughout:
@@ -111,9 +116,112 @@ QString CurveName(const RecordedCurve &curve)
 {
     return curve.V ? QStringLiteral("v = %1").arg(*curve.V) : QStringLiteral("E =");
 }
-QString CurveEnergy(const RecordedCurve &curve, QChar separator)
+QString CurveEnergyLabel(const RunRecord &record, const RecordedCurve &curve, QChar separator)
 {
-    return QStringLiteral("%1 эВ").arg(ReportEnergy(curve.Energy, separator));
+    return QStringLiteral("%1 эВ").arg(CurveEnergy(record, curve, separator));
+}
+
+// The caption: the parameters, then what the run found beyond its curves.
+QString Caption(const RunRecord &record, QChar separator)
+{
+    const QString notes = RunNotes(record, separator);
+    return ParameterCaption(record, separator) + (notes.isEmpty() ? QString() : u'\n' + notes);
+}
+
+// ---- The legend, under the plot: a sample of each line's style and what it is, in rows of up
+// to two entries. The wave functions' scale is a bar as high as ψ = 1 (or ψ² = 1) stands on the
+// plot, beside the energy that height means on the energy axis. ----
+struct LegendEntry {
+    QPen pen;
+    QString text;
+    bool scaleBar = false;
+};
+
+Extended CheckTraceHeight(const RunRecord &record);
+
+// The height on the plot of ψ = 1 (or ψ² = 1) of a manual check's trace, eV; none without a mass,
+// and none after a search, whose wave functions each take the scale of their own spacing.
+std::optional<Extended> PsiUnitHeight(const RunRecord &record)
+{
+    if (!record.Check || record.Search || record.Model.M == 0)
+        return std::nullopt;
+    return CheckTraceHeight(record);
+}
+
+std::vector<LegendEntry> LegendEntries(const RunRecord &record, QChar separator)
+{
+    std::vector<LegendEntry> entries{
+        {CurvePen(), QStringLiteral("потенциал Морза V(r)")},
+        {DissociationPen(),
+         QStringLiteral("энергия диссоциации D = %1 эВ").arg(PlainNumber(record.Model.D, 15, separator))},
+    };
+    if (record.Search)
+        entries.push_back({EnergyPen(), QStringLiteral("уровни энергии")});
+    else if (record.Check)
+        entries.push_back({EnergyPen(), QStringLiteral("пробная энергия")});
+    if (record.Search && !record.Curves.empty()) {
+        // Each at kLevelAmplitude of its own spacing: there is no one scale to show.
+        entries.push_back({TracePen(), record.Square ? QStringLiteral("квадраты волновых функций ψ², каждый в своём масштабе")
+                                                     : QStringLiteral("волновые функции ψ, каждая в своём масштабе")});
+    } else if (const std::optional<Extended> perUnit = PsiUnitHeight(record)) {
+        const QString psi = record.Square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+        const QString what = record.Square ? QStringLiteral("квадрат волновой функции ψ² над энергией")
+                                           : QStringLiteral("волновая функция ψ над линией энергии");
+        entries.push_back({TracePen(), what});
+        entries.push_back({ScaleBarPen(),
+                           QStringLiteral("масштаб: отрезок %1 = 1 — %2 эВ по оси E").arg(psi, PlainNumber(*perUnit, 4, separator)),
+                           true});
+    }
+    return entries;
+}
+
+struct Legend {
+    std::vector<LegendEntry> entries;
+    std::size_t rows = 0;           // entries fill the first column, then the second
+    std::vector<double> columnLeft; // from the legend's left edge
+    double line = 0;                // the height of a row of text
+    double scaleBar = 0;            // the bar's height; 0: the entry shows the text alone
+    std::size_t Row(std::size_t entry) const { return entry % rows; }
+    std::size_t Column(std::size_t entry) const { return entry / rows; }
+    double RowHeight(std::size_t row) const
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].scaleBar && Row(i) == row)
+                return std::max(line, scaleBar);
+        return line;
+    }
+    double Height() const
+    {
+        double height = 0;
+        for (std::size_t row = 0; row < rows; ++row)
+            height += RowHeight(row);
+        return height;
+    }
+};
+
+// Two columns where they fit across `width`, else one.
+Legend ArrangeLegend(std::vector<LegendEntry> entries, double width)
+{
+    Legend legend;
+    legend.entries = std::move(entries);
+    const QFontMetricsF metrics(FigureFont(kLabelSize));
+    legend.line = metrics.height() * 1.2;
+    const auto widest = [&](std::size_t from, std::size_t to) {
+        double widest = 0;
+        for (std::size_t i = from; i < to && i < legend.entries.size(); ++i)
+            widest = std::max(widest, kLegendSample + kGap + metrics.horizontalAdvance(legend.entries[i].text));
+        return widest;
+    };
+    const std::size_t half = (legend.entries.size() + 1) / 2;
+    const double first = widest(0, half), second = widest(half, legend.entries.size());
+    if (first + 2 * kGap + second <= width) {
+        legend.rows = half;
+        legend.columnLeft = {0, first + 2 * kGap};
+    } else {
+        legend.rows = legend.entries.size();
+        legend.columnLeft = {0};
+    }
+    return legend;
 }
 
 // ---- Where things go. ----
@@ -138,9 +246,10 @@ struct Layout {
     Frame frame;
     AxisTicks rTicks, eTicks;
     QRectF title, caption;
+    Legend legend;
+    QPointF legendTopLeft;
     double labelColumn = 0;  // left edge of the level labels
     double energyColumn = 0; // left edge of their energies
-    bool legendAtBottom = false;
 };
 
 double WidestText(const QStringList &texts, const QFont &font)
@@ -152,7 +261,7 @@ double WidestText(const QStringList &texts, const QFont &font)
     return widest;
 }
 
-Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
+Layout LayOut(const RunRecord &record, QChar separator, const QString &caption, std::vector<LegendEntry> entries)
 {
     Layout layout;
     Frame &frame = layout.frame;
@@ -168,7 +277,6 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
         frame.eLow = double(std::fmin(Extended(0), top));
         frame.eHigh = double(std::fmax(Extended(0), top));
     } else {
-        layout.legendAtBottom = true;
         frame.rLow = double(fit.RLow);
         frame.rHigh = double(fit.RHigh);
         frame.eLow = double(fit.ELow);
@@ -179,7 +287,10 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
 
     const QFontMetricsF title(FigureFont(kTitleSize)), text(FigureFont(kTextSize)), tick(FigureFont(kTickSize));
     const double width = kFigureWidth - 2 * kMargin;
-    layout.title = QRectF(kMargin, kMargin, width, title.height());
+    // A long title (that of the squares) takes a second line rather than leave the page.
+    layout.title = QRectF(kMargin, kMargin, width,
+                          title.boundingRect(QRectF(0, 0, width, kFigureHeight), Qt::AlignHCenter | Qt::TextWordWrap, Title(record))
+                              .height());
     const QRectF captionBounds =
         text.boundingRect(QRectF(0, 0, width, kFigureHeight), Qt::AlignLeft | Qt::TextWordWrap, caption);
     layout.caption = QRectF(kMargin, kFigureHeight - kMargin - captionBounds.height(), width, captionBounds.height());
@@ -190,7 +301,7 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
     QStringList names, energies;
     for (const RecordedCurve &curve : record.Curves) {
         names << CurveName(curve);
-        energies << CurveEnergy(curve, separator);
+        energies << CurveEnergyLabel(record, curve, separator);
     }
     const QFont labelFont = FigureFont(kLabelSize);
     // Levels' energies stand apart from their v; a trial energy follows its "E =".
@@ -202,11 +313,34 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption)
     double right = kFigureWidth - kMargin;
     if (!names.isEmpty())
         right -= kLeaderLength + kLeaderGap + energyOffset + WidestText(energies, labelFont);
-    // The energy axis's title stands above the plot, the radius axis's below its tick labels.
+    layout.legend = ArrangeLegend(std::move(entries), kFigureWidth - 2 * kMargin);
+    Legend &legend = layout.legend;
+    // The energy axis's title stands above the plot, the radius axis's below its tick labels, the
+    // legend under that.
     const double plotTop = layout.title.bottom() + kGap + text.height() + kGap;
-    const double plotBottom = layout.caption.top() - kGap - text.height() - kGap / 2 - tick.height() - kTickLength;
-    frame.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(right, left + kLeastPlotSide),
-                                                        std::max(plotBottom, plotTop + kLeastPlotSide)));
+    const double underPlot = kTickLength + tick.height() + kGap / 2 + text.height() + kGap;
+    const double room = layout.caption.top() - kGap - legend.Height() - underPlot - plotTop;
+    // The scale bar is as high as ψ = 1 on the plot, whose height it takes from: a bar taller than
+    // a row makes the legend taller and the plot lower by as much.
+    double plotHeight = room;
+    const std::optional<Extended> perUnit = PsiUnitHeight(record);
+    if (perUnit && std::isfinite(*perUnit) && frame.eHigh > frame.eLow) {
+        const double share = double(*perUnit) / (frame.eHigh - frame.eLow);
+        const double bar = share * room;
+        if (bar > legend.line) {
+            plotHeight = (room + legend.line) / (1 + share);
+            legend.scaleBar = share * plotHeight;
+        } else {
+            legend.scaleBar = bar;
+        }
+        if (legend.scaleBar > kLargestScaleBarLines * legend.line || legend.scaleBar < kSmallestScaleBar) {
+            plotHeight = room;
+            legend.scaleBar = 0;
+        }
+    }
+    const double plotBottom = plotTop + std::max(plotHeight, kLeastPlotSide);
+    frame.plot = QRectF(QPointF(left, plotTop), QPointF(std::max(right, left + kLeastPlotSide), plotBottom));
+    layout.legendTopLeft = QPointF(kMargin, plotBottom + underPlot);
     layout.labelColumn = frame.plot.right() + kLeaderLength + kLeaderGap;
     layout.energyColumn = layout.labelColumn + energyOffset;
     return layout;
@@ -412,61 +546,39 @@ void DrawLabels(QPainter &painter, const Layout &layout, const RunRecord &record
         painter.drawText(QRectF(layout.labelColumn, places[i] - gap / 2, kFigureWidth, gap), Qt::AlignLeft | Qt::AlignVCenter,
                          CurveName(curve));
         painter.drawText(QRectF(layout.energyColumn, places[i] - gap / 2, kFigureWidth, gap),
-                         Qt::AlignLeft | Qt::AlignVCenter, CurveEnergy(curve, separator));
+                         Qt::AlignLeft | Qt::AlignVCenter, CurveEnergyLabel(record, curve, separator));
     }
 }
 
-// What each line is, with a sample of its style, in the upper right corner of the plot, where the
-// potential has risen to its plateau and nothing is drawn above D. In ranges fitted to the well
-// the room above D is narrow, and the legend stands in the lower right corner instead, below the
-// potential's outer branch, where no level reaches.
-void DrawLegend(QPainter &painter, const Frame &frame, const RunRecord &record, QChar separator, bool atBottom)
+// What each line is, with a sample of its style, under the plot.
+void DrawLegend(QPainter &painter, const Layout &layout)
 {
-    struct Entry {
-        QPen pen;
-        QString text;
-    };
-    std::vector<Entry> entries{
-        {CurvePen(), QStringLiteral("потенциал Морза V(r)")},
-        {DissociationPen(),
-         QStringLiteral("энергия диссоциации D = %1 эВ").arg(ReportNumber(record.Model.D, 15, separator))},
-    };
-    if (record.Search)
-        entries.push_back({EnergyPen(), QStringLiteral("уровни энергии")});
-    else if (record.Check)
-        entries.push_back({EnergyPen(), QStringLiteral("пробная энергия")});
-    if (record.Search && !record.Curves.empty()) {
-        entries.push_back({TracePen(), record.Square ? QStringLiteral("квадраты волновых функций ψ², ниже ½ расстояния между уровнями")
-                                                     : QStringLiteral("волновые функции ψ, ниже ½ расстояния между уровнями")});
-    } else if (record.Check && record.Model.M != 0) {
-        const QString name = record.Square ? QStringLiteral("квадрат волновой функции ψ²") : QStringLiteral("волновая функция ψ");
-        const QString unit = record.Square ? QStringLiteral("ψ² = 1") : QStringLiteral("ψ = 1");
-        entries.push_back({TracePen(), QStringLiteral("%1 над своим уровнем, %2 — %3 эВ")
-                                           .arg(name, unit, ReportNumber(CheckTraceHeight(record), 4, separator))});
-    }
-
+    const Legend &legend = layout.legend;
     painter.setFont(FigureFont(kLabelSize));
     const QFontMetricsF metrics(painter.font());
-    const double line = metrics.height() * 1.25;
-    double widest = 0;
-    for (const Entry &entry : entries)
-        widest = std::max(widest, metrics.horizontalAdvance(entry.text));
-    const double boxHeight = 2 * kLegendPadding + line * double(entries.size()) - (line - metrics.height());
-    const QRectF box(frame.plot.right() - kGap - (2 * kLegendPadding + kLegendSample + kGap + widest),
-                     atBottom ? frame.plot.bottom() - kGap - boxHeight : frame.plot.top() + kGap,
-                     2 * kLegendPadding + kLegendSample + kGap + widest, boxHeight);
-    painter.setPen(QPen(kInk, 2));
-    painter.setBrush(Qt::white);
-    painter.drawRect(box);
-    painter.setBrush(Qt::NoBrush);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const double y = box.top() + kLegendPadding + line * double(i) + metrics.height() / 2;
-        const double x = box.left() + kLegendPadding;
-        painter.setPen(entries[i].pen);
-        painter.drawLine(QPointF(x, y), QPointF(x + kLegendSample, y));
+    std::vector<double> rowTops{layout.legendTopLeft.y()};
+    for (std::size_t row = 0; row + 1 < legend.rows; ++row)
+        rowTops.push_back(rowTops.back() + legend.RowHeight(row));
+    for (std::size_t i = 0; i < legend.entries.size(); ++i) {
+        const LegendEntry &entry = legend.entries[i];
+        const double x = layout.legendTopLeft.x() + legend.columnLeft[legend.Column(i)];
+        const double rowTop = rowTops[legend.Row(i)], rowHeight = legend.RowHeight(legend.Row(i));
+        // Text on the row's lowest line, where the bar of a taller row ends.
+        const double y = rowTop + rowHeight - legend.line / 2;
+        painter.setPen(entry.pen);
+        if (entry.scaleBar && legend.scaleBar > 0) {
+            // Upright, with a serif at either end, its lower end on the line of the text.
+            const double middle = x + kLegendSample / 2, serif = kLegendSample / 6;
+            const double bottom = rowTop + rowHeight - std::max(0.0, (legend.line - legend.scaleBar) / 2);
+            painter.drawLine(QPointF(middle, bottom - legend.scaleBar), QPointF(middle, bottom));
+            painter.drawLine(QPointF(middle - serif, bottom - legend.scaleBar), QPointF(middle + serif, bottom - legend.scaleBar));
+            painter.drawLine(QPointF(middle - serif, bottom), QPointF(middle + serif, bottom));
+        } else if (!entry.scaleBar) {
+            painter.drawLine(QPointF(x, y), QPointF(x + kLegendSample, y));
+        }
         painter.setPen(kInk);
-        painter.drawText(QRectF(x + kLegendSample + kGap, y - metrics.height() / 2, widest + 1, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, entries[i].text);
+        painter.drawText(QRectF(x + kLegendSample + kGap, y - metrics.height() / 2, kFigureWidth, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, entry.text);
     }
 }
 
@@ -570,8 +682,8 @@ std::vector<double> SpreadLabels(const std::vector<double> &wanted, double gap, 
 
 void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimalSeparator)
 {
-    const QString caption = ParameterCaption(record, decimalSeparator);
-    const Layout layout = LayOut(record, decimalSeparator, caption);
+    const QString caption = Caption(record, decimalSeparator);
+    const Layout layout = LayOut(record, decimalSeparator, caption, LegendEntries(record, decimalSeparator));
     const Frame &frame = layout.frame;
 
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
@@ -585,11 +697,11 @@ void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimal
 
     DrawAxes(painter, layout, decimalSeparator);
     DrawLabels(painter, layout, record, decimalSeparator);
-    DrawLegend(painter, frame, record, decimalSeparator, layout.legendAtBottom);
+    DrawLegend(painter, layout);
 
     painter.setPen(kInk);
     painter.setFont(FigureFont(kTitleSize));
-    painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop, Title(record));
+    painter.drawText(layout.title, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, Title(record));
     painter.setFont(FigureFont(kTextSize));
     painter.drawText(layout.caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
 }
@@ -601,7 +713,9 @@ QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator)
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF()));
+        writer.setPageLayout(QPageLayout(QPageSize(QSizeF(kFigureWidth / 10.0, kFigureHeight / 10.0), QPageSize::Millimeter,
+                                                   QStringLiteral("Рисунок для отчёта"), QPageSize::ExactMatch),
+                                         QPageLayout::Portrait, QMarginsF()));
         writer.setResolution(1200);
         writer.setTitle(Title(record));
         writer.setCreator(QStringLiteral("morsevib"));

@@ -16,9 +16,11 @@
 
 class QPainter;
 
-// The page, A4 landscape, in tenths of a millimetre: the painter's units.
-constexpr int kFigureWidth = 2970;
-constexpr int kFigureHeight = 2100;
+// The page, 16 x 12 cm, in tenths of a millimetre: the painter's units. It is the width of the
+// text of a portrait A4 page, so that the figure goes into a report at its own size, its text at
+// 9 to 11 points.
+constexpr int kFigureWidth = 1600;
+constexpr int kFigureHeight = 1200;
 // The resolution of the figure saved as a picture.
 constexpr int kFigureImageDpi = 300;
 

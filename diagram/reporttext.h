@@ -10,9 +10,21 @@
 // The general format with `digits` significant digits (FloatToStrF) and the given separator.
 QString ReportNumber(Extended value, int digits, QChar decimalSeparator);
 
-// A level's energy as the statistics window lists it: six significant digits.
-QString ReportEnergy(Extended energy, QChar decimalSeparator);
+// The same digits in plain decimals, never with an exponent: 5E-5 is written 0.00005, as a
+// student types a step.
+QString PlainNumber(Extended value, int digits, QChar decimalSeparator);
+
+// The energy of a curve as the figure labels it and the data's header names it: the levels of a
+// search all with the same number of decimals, those that give the highest of them six
+// significant digits, as the statistics window lists it (1.20670 beside 0.26883); a trial energy
+// with up to six significant digits, as typed.
+QString CurveEnergy(const RunRecord &record, const RecordedCurve &curve, QChar decimalSeparator);
 
 // The line under the figure: R0, B, D and M, and the steps (with the interval, or the trial
-// energy) of the run, in units.
+// energy) of the run, in units, all in plain decimals.
 QString ParameterCaption(const RunRecord &record, QChar decimalSeparator);
+
+// What the run found beyond its curves, for the caption: what a search could not list (its note,
+// as the status bar says it), or whether the energy of a check is a level, with the tail that
+// decides it. Empty when there is nothing to say.
+QString RunNotes(const RunRecord &record, QChar decimalSeparator);

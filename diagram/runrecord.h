@@ -25,12 +25,20 @@ struct RecordedCurve {
     std::vector<RecordedPoint> Points;
 };
 
+// How a manual check that ran to its end judged its energy.
+struct CheckVerdict {
+    Extended Tail = 0;    // psi at the end of the run
+    bool IsLevel = false; // |Tail| below the check's bound
+};
+
 struct RunRecord {
     MorseModel Model;
     bool Square = false;                   // psi^2 is drawn instead of psi
     std::optional<AutoSearchInput> Search; // set when the run was a search
     std::optional<ManualCheckInput> Check; // set when the run was a check
     std::vector<RecordedCurve> Curves;
+    std::optional<SearchLimits> Limits;  // what the search could not list, once it has ended
+    std::optional<CheckVerdict> Verdict; // the check's, once it has ended
     // The points kept are those of every Stride-th step of each run, counted from its first point,
     // so that runs that start at the same radius with the same step keep the same radii.
     std::size_t Stride = 1;
@@ -107,6 +115,7 @@ public:
     {
         inner.Limits(limits);
         Begin();
+        record.Limits = limits;
     }
 
 private:
@@ -147,6 +156,8 @@ public:
         inner.TracePoint(r, psi);
         recorder.Point(r, psi);
     }
+    // The check's result, once CheckEnergy has returned it: a check stopped before has none.
+    void Verdict(const ManualCheckResult &result) { record.Verdict = CheckVerdict{result.Tail, result.IsLevel}; }
 
 private:
     Inner &inner;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/gui/windowfont.h"
 #include "platform/widgets/application.h"
@@ -81,6 +82,9 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     for (QLabel *line : {ui->Label1, ui->Label3})
         line->resize(line->width(), std::max(line->height(), line->fontMetrics().height()));
     ui->Label2->adjustSize();
+    // The version that `morsevib-levels --version` and the packages name, in the corner by OK.
+    ui->VersionLabel->setText(QStringLiteral("Версия " MORSEVIB_VERSION));
+    ui->VersionLabel->resize(ui->VersionLabel->width(), std::max(ui->VersionLabel->height(), ui->VersionLabel->fontMetrics().height()));
 
     // OK is the only control that takes the focus.
     for (QWidget *child : findChildren<QWidget *>())

@@ -17,6 +17,7 @@
 #include "platform/widgets/messagebox.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/centring.h"
+#include "platform/widgets/helpviewer.h"
 #include "ui_questdlg.h"
 
 namespace {
@@ -129,7 +130,12 @@ void TQuestDlg::FormClose() { TApplication::Instance().HelpCommand(HELP_QUIT, 0)
 
 void TQuestDlg::done(int result)
 {
-    Guarded([this] { FormClose(); })();
+    // A student who passes keeps the help window opened for the test: it leaves the dialog and
+    // stays open for the exercise. Leaving without passing closes it, as the close event does.
+    if (result == mrOk)
+        HelpViewer::Instance().KeepAbove(nullptr);
+    else
+        Guarded([this] { FormClose(); })();
     QDialog::done(result);
 }
 

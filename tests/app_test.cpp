@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -126,6 +127,30 @@ TEST_F(MainWindow, StartStateMenusAndEnabling)
         EXPECT_TRUE(on->isEnabled()) << on->objectName().toStdString();
     EXPECT_TRUE(ui().Square1->isEnabled());
     EXPECT_TRUE(ui().Stat1->isEnabled());
+}
+
+// The menus of both windows and a field's own context menu are in the window's font, as the menu
+// bar and the controls are, not in the desktop's.
+TEST_F(MainWindow, MenusUseTheWindowsFont)
+{
+    const QFont windowFont = form->font();
+    ASSERT_NE(QApplication::font().pixelSize(), windowFont.pixelSize());
+    std::vector<QMenu *> menus;
+    for (QMenu *menu : form->findChildren<QMenu *>())
+        menus.push_back(menu);
+    for (QMenu *menu : statist->findChildren<QMenu *>())
+        menus.push_back(menu);
+    ASSERT_GE(menus.size(), 2u);
+    std::unique_ptr<QMenu> context(ui().edR0->createStandardContextMenu());
+    menus.push_back(context.get());
+    for (QMenu *menu : menus) {
+        SCOPED_TRACE((menu->title() + u' ' + menu->objectName()).toStdString());
+        menu->ensurePolished(); // as showing it does
+        EXPECT_EQ(menu->font().family(), windowFont.family());
+        EXPECT_EQ(menu->font().pixelSize(), windowFont.pixelSize());
+        EXPECT_EQ(menu->fontMetrics().height(), ui().edR0->fontMetrics().height());
+    }
+    EXPECT_EQ(ui().MainMenu->font().pixelSize(), windowFont.pixelSize());
 }
 
 TEST_F(MainWindow, HintsGoToTooltipsAndTheStatusBar)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,9 +20,15 @@
 #include "tests/testpaths.h"
 
 namespace {
-Outcome RunLevels(const QStringList &arguments)
+// Under the given locale (LC_ALL), or the environment's when none is given.
+Outcome RunLevels(const QStringList &arguments, const QString &locale = {})
 {
     QProcess process;
+    if (!locale.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        process.setProcessEnvironment(environment);
+    }
     return RunLevelsIn(process, arguments);
 }
 
@@ -79,6 +86,45 @@ TEST(LevelsCli, ManualCheck)
         EXPECT_EQ(run.out[1], QString("level,") + c.verdict);
     }
 }
+
+// Numbers take the locale's decimal separator, as the window's fields do, and the point as well;
+// where the point is the locale's separator, a comma is none (it would group thousands there).
+// The same check under either spelling prints the same lines. (Windows takes the separator from
+// the user's settings, not from LC_ALL.)
+#ifndef _WIN32
+TEST(LevelsCli, NumbersTakeTheLocalesSeparatorAndThePoint)
+{
+    const QStringList expected = RunLevels({"--check", "0.2688"}, "C").out;
+    ASSERT_EQ(expected.size(), 2);
+    EXPECT_EQ(expected[1], "level,yes");
+    const struct {
+        const char *locale;
+        QStringList arguments;
+        bool accepted;
+    } cases[] = {
+        {"ru_RU.UTF-8", {"--check", "0,2688"}, true},
+        {"ru_RU.UTF-8", {"--check", "0.2688"}, true},
+        {"ru_RU.UTF-8", {"--check", "0,2688", "--h", "0,0001", "--M", "0,504"}, true},
+        {"de_DE.UTF-8", {"--check", "0.2688"}, true},
+        {"C", {"--check", "0,2688"}, false},
+        {"en_US.UTF-8", {"--check", "0,2688"}, false},
+        {"ru_RU.UTF-8", {"--check", "0,2688.0"}, false},
+        {"ru_RU.UTF-8", {"--check", "0,268,8"}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.arguments.join(' ').toStdString());
+        const Outcome run = RunLevels(c.arguments, QString::fromLatin1(c.locale));
+        if (c.accepted) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+            EXPECT_EQ(run.out, expected);
+        } else {
+            EXPECT_EQ(run.exitCode, 2);
+            ASSERT_EQ(run.err.size(), 1);
+            EXPECT_TRUE(run.err[0].contains("--check ждёт число")) << run.err[0].toStdString();
+        }
+    }
+}
+#endif
 
 // Failures print what the error box would say, with its full stop; levels found before stay.
 TEST(LevelsCli, ErrorsExitWithOne)

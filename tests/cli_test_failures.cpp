@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
@@ -29,6 +30,10 @@ namespace {
 Outcome RunCli(const QStringList &arguments, std::function<void()> inChild = {}, const QString &outputFile = {})
 {
     QProcess process;
+    // The C locale, where a comma is no decimal separator, whatever the tests run under.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
     if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
 #ifndef _WIN32

@@ -95,33 +95,38 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
 
     const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+842 x 595 pts \\(A4\\)")))) << info.toStdString();
+    // 16 x 12 cm: the width of a portrait page's text.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+454 x 340 pts")))) << info.toStdString();
 
-    // Every level printed is labelled on the figure with its v and its energy; the axes carry
-    // their units and marks, the caption the parameters.
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    // Every level printed is labelled on the figure with its v and its energy, all energies with
+    // the five decimals that give the highest six significant digits; the axes carry their units
+    // and marks, the caption the parameters.
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                             .replace(u'\n', u' ');
     for (qsizetype row = 1; row < run.out.size(); ++row) {
         const QStringList fields = run.out[row].split(u',');
-        const QString label = QStringLiteral("v = %1 %2 эВ").arg(fields[2], fields[1]);
-        EXPECT_TRUE(text.contains(label)) << label.toStdString() << " missing from:\n" << text.toStdString();
+        const QRegularExpressionMatch label =
+            QRegularExpression(QStringLiteral("v = %1 (\\d\\.\\d{5}) эВ").arg(fields[2])).match(text);
+        ASSERT_TRUE(label.hasMatch()) << "v = " << fields[2].toStdString() << " missing from:\n" << text.toStdString();
+        EXPECT_NEAR(label.captured(1).toDouble(), fields[1].toDouble(), 0.5e-5) << fields[2].toStdString();
     }
     for (const char *expected : {"E, эВ", "r, Å", "0.0", "0.5", "1.5", "3.5", "R0 = 0.7415 Å", "B = 1.944 1/Å",
                                  "D = 4.7471 эВ", "M = 0.504 а. е. м.", "поиск от 0 до 4.7471 эВ с шагом 0.005 эВ",
                                  "шаг по r 0.0001 Å", "энергия диссоциации D = 4.7471 эВ"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << text.toStdString();
 
-    // The page renders: A4 landscape at 72 dpi, not blank.
+    // The page renders at 72 dpi, not blank.
     const QString prefix = folder.filePath(QStringLiteral("page"));
     ToolOutput(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
                                             QStringLiteral("-singlefile"), pdf, prefix});
     const QImage page(prefix + QStringLiteral(".png"));
     ASSERT_FALSE(page.isNull());
-    EXPECT_EQ(page.size(), QSize(842, 595));
+    EXPECT_EQ(page.size(), QSize(454, 340));
     int dark = 0;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             dark += qGray(page.pixel(x, y)) < 100;
-    EXPECT_GT(dark, 5000);
+    EXPECT_GT(dark, 2000);
 
     // r, V and one psi column per level; each curve hundreds to a few thousand points, all at
     // the step of the longest run.
@@ -132,7 +137,11 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
     for (int level = 0; level < 17; ++level) {
         const QStringList fields = run.out[level + 1].split(u',');
-        EXPECT_EQ(header[2 + level].toString(), QStringLiteral("ψ v=%1 (E = %2 эВ)").arg(fields[2], fields[1]));
+        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ\\)$"))
+                                                 .match(header[2 + level].toString());
+        ASSERT_TRUE(name.hasMatch()) << header[2 + level].toString().toStdString();
+        EXPECT_EQ(name.captured(1), fields[2]);
+        EXPECT_NEAR(name.captured(2).toDouble(), fields[1].toDouble(), 0.5e-5);
     }
     EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17});
     const int rows = data[QStringLiteral("rows")].toInt();
@@ -160,10 +169,23 @@ TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
     ASSERT_EQ(run.out.size(), 2);
     EXPECT_TRUE(run.out[0].startsWith(QStringLiteral("tail,0.")));
 
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
-    for (const char *expected : {"E = 0,2688 эВ", "R0 = 0,7415 Å", "пробная энергия 0,2688 эВ", "шаг по r 0,0001 Å", "0,5"})
+    // The caption says whether the energy is a level, and why.
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                             .replace(u'\n', u' ');
+    for (const char *expected : {"E = 0,2688 эВ", "R0 = 0,7415 Å", "пробная энергия 0,2688 эВ", "шаг по r 0,0001 Å", "0,5",
+                                 "Энергия 0,2688 эВ — уровень: ψ в конце прогона 0,0", "по модулю меньше 0,05."})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("v = ")));
+    const QString notLevel = folder.filePath(QStringLiteral("not-a-level.pdf"));
+    ASSERT_EQ(RunLevels({QStringLiteral("--check"), QStringLiteral("0,5"), QStringLiteral("--figure"), notLevel},
+                        QStringLiteral("ru_RU.UTF-8"))
+                  .exitCode,
+              0);
+    const QString notLevelText =
+        ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), notLevel, QStringLiteral("-")}).replace(u'\n', u' ');
+    EXPECT_TRUE(notLevelText.contains(QStringLiteral("Энергия 0,5 эВ — не уровень: ψ в конце прогона ")))
+        << notLevelText.toStdString();
+    EXPECT_TRUE(notLevelText.contains(QStringLiteral("по модулю не меньше 0,05."))) << notLevelText.toStdString();
 
     const QJsonObject data = ReadBackCsv(csv, u';', u',');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
@@ -171,6 +193,26 @@ TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
     EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ)"));
     EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{3});
     EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
+}
+
+// The caption writes the steps in plain decimals however they were typed, and says what the
+// search passed over, as the run says it on stderr.
+TEST(LevelsReport, TheCaptionHasPlainStepsAndWhatTheSearchPassedOver)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pdf = folder.filePath(QStringLiteral("coarse.pdf"));
+    const Outcome run = RunLevels({QStringLiteral("--E2"), QStringLiteral("4.7"), QStringLiteral("--step"), QStringLiteral("0.05"),
+                                   QStringLiteral("--h"), QStringLiteral("5e-5"), QStringLiteral("--figure"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    ASSERT_EQ(run.err.size(), 1);
+    EXPECT_TRUE(run.err[0].startsWith(QStringLiteral("Пропущено уровней: "))) << run.err[0].toStdString();
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                             .replace(u'\n', u' ');
+    for (const QString &expected : {QStringLiteral("поиск от 0 до 4.7 эВ с шагом 0.05 эВ"), QStringLiteral("шаг по r 0.00005 Å"),
+                                    run.err[0]})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\dE-?\\d")))) << text.toStdString();
 }
 #endif
 
@@ -186,7 +228,7 @@ TEST(LevelsReport, AFigureNamedPngIsAPictureAtThreeHundredDpi)
     EXPECT_TRUE(run.err.isEmpty());
     const QImage image(png, "PNG");
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(3508, 2480));
+    EXPECT_EQ(image.size(), QSize(1890, 1417)); // 160 x 120 mm
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);
 }
 

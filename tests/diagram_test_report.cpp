@@ -15,6 +15,7 @@
 
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
+#include "diagram/reporttext.h"
 #include "diagram/runrecord.h"
 #include "platform/core/errors.h"
 #include "search/defaults.h"
@@ -266,7 +267,7 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const QList<QStringList> rows = ReportDataRows(record, u'.');
         const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.5 эВ)"), psi + QStringLiteral(" v=1 (E = 1.5 эВ)")}));
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)"), psi + QStringLiteral(" v=1 (E = 1.50000 эВ)")}));
         ASSERT_EQ(rows.size(), 1 + 50);
         const double spacing = double(record.RadialStep()) * 4;
         const double secondEnd = record.Curves[1].Points.back().R;
@@ -315,6 +316,48 @@ TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
 
 // The separators of the level table: a semicolon between cells where the comma separates
 // decimals; UTF-8 marked as such. Without a run, the potential where the figure draws it.
+// Numbers on the figure: steps and parameters in plain decimals, never with an exponent; the
+// levels of a search all with the decimals that give the highest six significant digits, trailing
+// zeros kept; a trial energy as typed.
+TEST(ReportText, PlainNumbersAndLevelsWithTheSameDecimals)
+{
+    const struct {
+        Extended value;
+        int digits;
+        const char *plain;
+    } plain[] = {
+        {5e-5L, 15, "0,00005"}, {0.0001L, 15, "0,0001"}, {-1.25e-7L, 3, "-0,000000125"}, {0.7415L, 15, "0,7415"},
+        {1.5e20L, 3, "150000000000000000000"}, {4.7471L, 15, "4,7471"}, {0, 15, "0"},
+    };
+    for (const auto &c : plain)
+        EXPECT_EQ(PlainNumber(c.value, c.digits, u','), QString::fromLatin1(c.plain)) << c.plain;
+
+    const struct {
+        std::vector<Extended> levels;
+        std::vector<const char *> shown;
+    } searches[] = {
+        {{0.268830L, 1.2067L, 3.28L, 4.4004L}, {"0.26883", "1.20670", "3.28000", "4.40040"}},
+        {{0.268829L, 0.782979L}, {"0.268829", "0.782979"}},
+        {{0.00001234L, 0.0456L}, {"0.0000123", "0.0456000"}},
+        {{9.9999996L, 12.5L}, {"10.0000", "12.5000"}},
+        {{123.4567891L}, {"123.457"}},
+    };
+    for (const auto &c : searches) {
+        RunRecord record = RunRecord::Of(Defaults::Molecule());
+        record.Search = AutoSearchInput{};
+        for (std::size_t v = 0; v < c.levels.size(); ++v)
+            record.Curves.push_back(RecordedCurve{c.levels[v], 1, (long long)v, {}});
+        for (std::size_t v = 0; v < c.levels.size(); ++v)
+            EXPECT_EQ(CurveEnergy(record, record.Curves[v], u'.'), QString::fromLatin1(c.shown[v])) << c.shown[v];
+    }
+    RunRecord check = RunRecord::Of(Defaults::Molecule());
+    check.Check = ManualCheckInput{};
+    check.Curves.push_back(RecordedCurve{5e-5L, 1, std::nullopt, {}});
+    check.Curves.push_back(RecordedCurve{0.2688L, 1, std::nullopt, {}});
+    EXPECT_EQ(CurveEnergy(check, check.Curves[0], u','), QStringLiteral("0,00005"));
+    EXPECT_EQ(CurveEnergy(check, check.Curves[1], u','), QStringLiteral("0,2688"));
+}
+
 TEST(ReportData, SeparatorsAndAFigureWithoutRuns)
 {
     const struct {
@@ -429,8 +472,8 @@ TEST(ReportFigure, APictureByItsNameAndAtThreeHundredDpi)
         EXPECT_EQ(IsPictureName(QString::fromUtf8(c.path)), c.picture) << c.path;
 
     const QImage image = ReportFigureImage(RunRecord::Of(Defaults::Molecule()), u'.');
-    // A4 landscape, 297 x 210 mm.
-    EXPECT_EQ(image.size(), QSize(3508, 2480));
+    // 160 x 120 mm.
+    EXPECT_EQ(image.size(), QSize(1890, 1417));
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);
     EXPECT_NEAR(image.dotsPerMeterY() * 0.0254, 300, 0.01);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -369,8 +370,9 @@ TEST_F(QuestDlgTest, ExitAndCloseBoxGiveCancel)
     EXPECT_EQ(closeBox.result, mrCancel);
 }
 
-// The help button opens the help; the help closes with the dialog, however it closes.
-TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
+// The help button opens the help; the help closes with the dialog when the student leaves without
+// passing, and stays open, a window of its own, when the student passes.
+TEST_F(QuestDlgTest, HelpOpensFromTheTestAndStaysOnlyAfterPassing)
 {
     // A one-page help book of our own, named by a help file with a folder.
     QTemporaryDir folder;
@@ -390,6 +392,7 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
             Button("ReadyBtn")->click();
         },
     };
+    const size_t passing = 2;
     // The help button, and F1 wherever the focus is.
     const std::vector<std::function<void()>> openings{
         [&] { Button("HelpBtn")->click(); },
@@ -410,7 +413,12 @@ TEST_F(QuestDlgTest, HelpOpensFromTheTestAndClosesWithIt)
         });
         EXPECT_TRUE(openedInside);
         EXPECT_FALSE(run.stillOpen);
-        EXPECT_FALSE(HelpOpen());
+        const bool passed = way / openings.size() == passing;
+        EXPECT_EQ(HelpOpen(), passed);
+        if (passed) {
+            EXPECT_EQ(HelpViewer::Instance().Window()->parentWidget(), nullptr);
+            HelpViewer::Instance().Quit();
+        }
         // The closed help window goes away for good before the next round opens a new one.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -537,6 +545,13 @@ TEST_F(AboutDlgTest, LayoutCentresTheUpperLinesAndAlignsTheDepartment)
     }
     EXPECT_EQ(Child<QLabel>(dialog, "Label2")->text(), QStringLiteral("Колебательные состояния двухатомной молекулы"));
     EXPECT_EQ(group->property("title").toString(), QStringLiteral("Лабораторная работа:"));
+    // The version as `morsevib-levels --version` prints it, whole, inside the frame beside OK.
+    auto *version = Child<QLabel>(dialog, "VersionLabel");
+    EXPECT_EQ(version->text(), QStringLiteral("Версия " MORSEVIB_VERSION));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Версия 1\\.\\d+$")).match(version->text()).hasMatch());
+    EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
+    EXPECT_TRUE(Child<QWidget>(dialog, "Bevel1")->geometry().contains(version->geometry()));
+    EXPECT_FALSE(version->geometry().intersects(Ok()->geometry()));
 }
 
 // The title bar comes and goes around the same client area and the same top-left corner.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "platform/widgets/besideplacement.h"
 #include "platform/widgets/helpviewer.h"
 #include "platform/widgets/messagebox.h"
 #include "tests/messagerecorder.h"
@@ -120,6 +122,59 @@ TEST_F(HelpWindowTest, OpensAtTheContentsAndQuitClosesIt)
     EXPECT_TRUE(window.isNull());
     HelpViewer::Instance().Quit(); // nothing open: nothing happens
     EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A window opens beside another: right of it, else left, else narrowed to the wider room beside,
+// else over it against the right edge; always wholly in the work area, its top as near the other's
+// as that allows.
+TEST(PlaceBeside, BesideTheOtherWindowAndWhollyOnTheScreen)
+{
+    const QSize wanted(780, 600), least(300, 300);
+    const struct {
+        const char *what;
+        QRect work, anchor;
+        QSize wanted;
+        QRect placed;
+    } cases[] = {
+        {"room on the right", {0, 0, 1280, 1000}, {100, 100, 400, 400}, wanted, {500, 100, 780, 600}},
+        {"room on the left", {0, 0, 1280, 1000}, {800, 50, 400, 300}, wanted, {20, 50, 780, 600}},
+        {"narrow room on the right", {0, 0, 1280, 1000}, {0, 0, 700, 500}, wanted, {700, 0, 580, 600}},
+        {"narrow room on the left", {0, 0, 1280, 1000}, {600, 0, 680, 500}, wanted, {0, 0, 600, 600}},
+        {"maximised", {0, 0, 1280, 1000}, {0, 0, 1280, 1000}, wanted, {500, 0, 780, 600}},
+        {"a centred dialog", {0, 0, 1280, 1000}, {330, 200, 620, 500}, wanted, {950, 200, 330, 600}},
+        {"too little room", {0, 0, 1280, 1000}, {100, 200, 1000, 500}, wanted, {500, 200, 780, 600}},
+        {"low on the screen", {0, 0, 1280, 1000}, {100, 700, 300, 250}, wanted, {400, 400, 780, 600}},
+        {"above the top", {0, 0, 1280, 1000}, {100, -40, 300, 250}, wanted, {400, 0, 780, 600}},
+        {"larger than the screen", {0, 0, 800, 600}, {100, 0, 200, 600}, {1000, 700}, {300, 0, 500, 600}},
+        {"second screen with a panel", {1280, 24, 1024, 744}, {1300, 100, 300, 300}, wanted, {1600, 100, 704, 600}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect placed = PlaceBeside(c.anchor, c.wanted, least, c.work);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_TRUE(c.work.contains(placed));
+    }
+}
+
+// The help window opens beside the window the student asked from, not where the system puts a
+// new window.
+TEST_F(HelpWindowTest, OpensBesideTheWindowItIsAskedFrom)
+{
+    QWidget from;
+    from.setGeometry(QRect(10, 20, 250, 200));
+    from.show();
+    from.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&from));
+    HelpViewer::Instance().ShowContents(helpFile);
+    QWidget *window = HelpViewer::Instance().Window();
+    ASSERT_NE(window, nullptr);
+    const QRect work = from.screen()->availableGeometry();
+    const QMargins frame = from.windowHandle()->frameMargins();
+    const QRect expected =
+        PlaceBeside(from.frameGeometry(), QSize(780, 600).grownBy(frame), QSize(300, 300).grownBy(frame), work);
+    EXPECT_EQ(window->frameGeometry(), expected);
+    EXPECT_EQ(window->frameGeometry().left(), from.frameGeometry().right() + 1);
+    EXPECT_TRUE(work.contains(window->frameGeometry()));
 }
 
 TEST_F(HelpWindowTest, LinksFromTheContentsLeadToTheTheoryAndBackForwardAndHomeWork)

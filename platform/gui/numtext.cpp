@@ -64,9 +64,10 @@ QChar SystemDecimalSeparator()
 void SetDecimalSeparator(QChar separator) { overriddenSeparator = separator; }
 void ResetDecimalSeparator() { overriddenSeparator.reset(); }
 
-Extended StrToFloat(const QString &text)
+Extended StrToFloat(const QString &text) { return StrToFloat(text, DecimalSeparator()); }
+
+Extended StrToFloat(const QString &text, QChar separator)
 {
-    const QChar separator = DecimalSeparator();
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && IsBlank(text[i]))

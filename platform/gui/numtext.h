@@ -18,6 +18,8 @@ void ResetDecimalSeparator();
 // (E or e, optional sign, digits), optional blanks. Anything else, and values beyond the
 // extended range, raise EConvertError "'<text>' is not a valid floating point value".
 Extended StrToFloat(const QString &text);
+// The same with the given decimal separator in place of the one in force.
+Extended StrToFloat(const QString &text, QChar separator);
 
 // General format with `precision` significant digits: plain notation when the rounded value
 // 0.d1d2... x 10^x has -3 <= x <= precision, otherwise d.ddd E[-]exp with at least

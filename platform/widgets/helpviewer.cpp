@@ -11,7 +11,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "platform/widgets/besideplacement.h"
 #include "platform/widgets/messagebox.h"
 
 namespace {
@@ -74,12 +76,30 @@ QWidget *CreateHelpWindow(QWidget *owner, const QUrl &contents)
     layout->addWidget(browser);
 
     browser->setSource(contents);
-
-    QSize size(780, 600);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
-    window->resize(size);
+    window->resize(780, 600);
     return window;
+}
+
+// Beside the window the student asked from, wholly on its screen; without one, in the middle of
+// the primary screen. A help window as narrow as its buttons still reads, a line of a few words
+// at a time; narrower room beside than that puts the help over the other window instead.
+void PlaceBesideWindow(QWidget &help, const QWidget *from)
+{
+    const QSize least(300, 300);
+    const QScreen *screen = from ? from->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect work = screen->availableGeometry();
+    // The help window is framed only once shown: the frame of the window it opens beside, which
+    // the same window manager drew, stands for its own.
+    const QMargins frame = from && from->windowHandle() ? from->windowHandle()->frameMargins() : QMargins();
+    const QSize wanted = help.size().grownBy(frame);
+    const QRect anchor = from ? from->frameGeometry() : QRect();
+    const QRect outer = from ? PlaceBeside(anchor, wanted, least.grownBy(frame), work)
+                             : QRect(QPoint(), wanted.boundedTo(work.size()));
+    help.resize(outer.size().shrunkBy(frame));
+    // move() places the frame's top-left corner.
+    help.move(from ? outer.topLeft() : work.center() - QPoint(outer.width() / 2, outer.height() / 2));
 }
 } // namespace
 
@@ -146,12 +166,14 @@ void HelpViewer::ShowContents(const QString &helpFile)
     // While a modal dialog runs (the control questions), a window of its own is the only one the
     // user can reach besides the dialog, so the help window is made that dialog's own window.
     QWidget *owner = QApplication::activeModalWidget();
-    if (window && window->parentWidget() != owner)
+    if (window && owner && window->parentWidget() != owner)
         delete window.data();
     auto *browser = window ? window->findChild<QTextBrowser *>() : nullptr;
     if (!window || !browser || browser->searchPaths() != QStringList{QFileInfo(contents).absolutePath()}) {
         delete window.data();
         window = CreateHelpWindow(owner, url);
+        QWidget *from = QApplication::activeWindow();
+        PlaceBesideWindow(*window, from && from != window ? from : owner);
     } else {
         browser->setSource(url);
     }
@@ -164,4 +186,16 @@ void HelpViewer::Quit()
 {
     // Deleted at once: a window left for later deletion would outlive the program's last event loop.
     delete window.data();
+}
+
+void HelpViewer::KeepAbove(QWidget *owner)
+{
+    if (!window || window->parentWidget() == owner)
+        return;
+    const QPoint place = window->pos();
+    const bool shown = window->isVisible();
+    window->setParent(owner, window->windowFlags()); // hides it
+    window->move(place);
+    if (shown)
+        window->show();
 }

@@ -16,11 +16,15 @@ class HelpViewer {
 public:
     static HelpViewer &Instance();
 
-    // Opens (or raises) the help window at the contents of the book named by helpFile. When the
-    // book cannot be found, an error box names the help file and nothing else happens.
+    // Opens (or raises) the help window at the contents of the book named by helpFile. A new
+    // window opens beside the window the command came from, wholly on its screen. When the book
+    // cannot be found, an error box names the help file and nothing else happens.
     void ShowContents(const QString &helpFile);
     // Closes the help window if the program opened one.
     void Quit();
+    // Makes the open help window `owner`'s own window (with none, a window of its own), where it
+    // stands: it outlives the dialog it was opened from, and stays above its new owner.
+    void KeepAbove(QWidget *owner);
     // The open help window, or null.
     QWidget *Window() const;
 
