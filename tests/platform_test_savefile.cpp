@@ -109,19 +109,23 @@ TEST(SaveWholeFile, NamesTooLongAreSaidToBeSo)
 }
 
 #ifndef _WIN32
-// A read-only file is not replaced by an ordinary user, and stays as it was.
-TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
+// A read-only file is not replaced by an ordinary user, and stays as it was. Nor is a file that
+// anyone may write but, in a folder with the sticky bit, only its owner may replace: the
+// temporary file is written, and the renaming onto the file fails when the save is committed.
+TEST(SaveWholeFile, AFileThatMayNotBeReplacedStaysAsItWas)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir folder, sticky;
+    ASSERT_TRUE(folder.isValid() && sticky.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    const QString path = folder.filePath("levels.csv");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old levels");
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
+    const QString path = folder.filePath("levels.csv"), shared = sticky.filePath("levels.csv");
+    for (const QString &old : {path, shared}) {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old levels");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0666), 0);
 
     const OrdinaryUserScope user;
     if (!user.Ordinary())
@@ -129,6 +133,14 @@ TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
     ExpectFailure({"a read-only file", path, QStringLiteral("нет прав на запись")}, "new levels");
     EXPECT_EQ(EntriesIn(folder.path()), QStringList{"levels.csv"});
     EXPECT_EQ(ReadAll(path), "old levels");
+
+    if (::getuid() == 0 || QFileInfo(shared).ownerId() == ::getuid())
+        GTEST_SKIP() << "the file in the sticky folder is the user's own: made by the administrator only";
+    const std::optional<QString> failure = SaveFailure(shared, "new levels");
+    ASSERT_TRUE(failure.has_value()) << "a failed commit was taken for success";
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Не удалось записать файл '%1': ").arg(shared))) << failure->toStdString();
+    EXPECT_EQ(EntriesIn(sticky.path()), QStringList{"levels.csv"});
+    EXPECT_EQ(ReadAll(shared), "old levels");
 }
 #endif
 
@@ -163,7 +175,8 @@ TEST(SaveWholeFile, PastAFileSizeLimitSaysSo)
 TEST(SaveWholeFile, FullAndReadOnlyFileSystems)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a file system needs the administrator";
+        GTEST_SKIP() << "skipped: a full and a read-only file system are mounted for this test, which needs the "
+                        "administrator (root); run it as root to cover them";
     QTemporaryDir full, readOnly;
     ASSERT_TRUE(full.isValid() && readOnly.isValid());
     // The old file is written before the file system is made read-only.
