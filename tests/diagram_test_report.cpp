@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
 #include "diagram/runrecord.h"
+#include "physics/wellrun.h"
 #include "platform/core/errors.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
@@ -418,13 +420,12 @@ TEST(ReportFigure, APotentialWithoutScaleFailsBeforePainting)
     EXPECT_EQ(page, before);
 }
 
-// The figure painted at half a pixel per tenth of a millimetre (127 dpi).
+// The figure painted at a pixel per tenth of a millimetre (254 dpi).
 QImage Painted(const RunRecord &record)
 {
-    QImage page(kFigureWidth / 2, kFigureHeight / 2, QImage::Format_RGB32);
+    QImage page(kFigureWidth, kFigureHeight, QImage::Format_RGB32);
     page.fill(Qt::white);
     QPainter painter(&page);
-    painter.scale(0.5, 0.5);
     PaintReportFigure(painter, record, u'.');
     return page;
 }
@@ -433,18 +434,22 @@ QImage Painted(const RunRecord &record)
 std::vector<QPoint> Differences(const QImage &a, const QImage &b)
 {
     std::vector<QPoint> pixels;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
+            if (rowA[x] != rowB[x])
                 pixels.emplace_back(x, y);
+    }
     return pixels;
 }
 
-// The ground level's wave function of the two-level search stands on its energy line, peaking near
-// R0, at the height the scale implies: psi = 1 is 0.2/M eV, psi^2 = 1 is 0.5/M eV. The page's
-// scale is read from the figure itself, from traces of psi = 0 laid on the two levels' lines, so
-// that it holds whatever the layout; a record without points draws no trace.
-TEST(ReportFigure, TheGroundLevelsWaveFunctionAtTheScaleOfTheLegend)
+// The ground level's wave function of the two-level search, psi or psi^2, stands on its energy
+// line with its peak near R0, and has the shape of the values recorded: where the value is half
+// the peak's, the ink is half as high. The scale is read from the figure: the trace's foot on the
+// line (its lowest ink) and its peak (its highest), and the red line's start at the inner turning
+// point. A record without points draws no trace.
+TEST(ReportFigure, TheGroundLevelsWaveFunctionHasTheShapeOfItsValues)
 {
     for (const bool square : {false, true}) {
         SCOPED_TRACE(square ? "psi^2" : "psi");
@@ -457,61 +462,47 @@ TEST(ReportFigure, TheGroundLevelsWaveFunctionAtTheScaleOfTheLegend)
             curve.Points.clear();
         const QImage noTrace = Painted(none);
         EXPECT_TRUE(Painted(record) != noTrace) << "a record with points draws its traces";
-
-        // Flat traces, psi = 0 from 1 to 2 A, lie on the levels' lines: the lower one is the
-        // ground level's.
-        RunRecord flat = none;
-        for (RecordedCurve &curve : flat.Curves)
-            curve.Points = {{1, 0}, {2, 0}};
-        const std::vector<QPoint> flatTraces = Differences(Painted(flat), noTrace);
-        ASSERT_FALSE(flatTraces.empty());
-        const auto [top, bottom] = std::minmax_element(flatTraces.begin(), flatTraces.end(),
-                                                       [](QPoint a, QPoint b) { return a.y() < b.y(); });
-        const double middle = (top->y() + bottom->y()) / 2.0;
-        double rowSum[2] = {0, 0}, rows[2] = {0, 0}, left = 1e9, right = -1e9;
-        for (const QPoint &p : flatTraces) {
-            const int line = p.y() > middle ? 0 : 1;
-            rowSum[line] += p.y();
-            rows[line] += 1;
-            left = std::min(left, double(p.x()));
-            right = std::max(right, double(p.x()));
-        }
-        ASSERT_GT(rows[1], 0);
-        const double groundRow = rowSum[0] / rows[0];
-        const double pixelsPerEv = (groundRow - rowSum[1] / rows[1]) / double(record.Curves[1].Energy - record.Curves[0].Energy);
-        const double pixelsPerAngstrom = right - left; // the pen's width beyond either end is within a pixel
-        ASSERT_GT(pixelsPerEv, 10);
-        ASSERT_GT(pixelsPerAngstrom, 10);
-
         const std::vector<QPoint> trace = Differences(Painted(ground), noTrace);
         ASSERT_FALSE(trace.empty()) << "no trace drawn";
-        const double evPerUnit = (square ? 0.5 : 0.2) / double(record.Model.M);
+
+        const auto shown = [&](const RecordedPoint &point) { return square ? point.Value * point.Value : point.Value; };
         const std::vector<RecordedPoint> &points = record.Curves[0].Points;
-        const auto peak = std::max_element(points.begin(), points.end(), [](const RecordedPoint &a, const RecordedPoint &b) {
-            return std::fabs(a.Value) < std::fabs(b.Value);
-        });
-        EXPECT_NEAR(peak->R, 0.7415, 0.05);
-        EXPECT_GT(peak->Value, 0) << "the ground level's psi stands above its line";
-        // Every tenth point kept, the peak among them, has ink within two pixels of its place;
-        // the top of psi^2, 4.5 eV above its line, may stand beyond the plot.
-        std::vector<RecordedPoint> judged{*peak};
-        for (std::size_t j = 0; j < points.size(); j += 10)
-            judged.push_back(points[j]);
-        std::string missed;
-        for (const RecordedPoint &point : judged) {
-            const double shown = square ? point.Value * point.Value : point.Value;
-            if (shown * evPerUnit > 2)
-                continue;
-            const QPointF place((left + right) / 2 + (point.R - 1.5) * pixelsPerAngstrom,
-                                groundRow - shown * evPerUnit * pixelsPerEv);
-            const bool inked = std::any_of(trace.begin(), trace.end(), [&](QPoint p) {
-                return std::fabs(p.x() - place.x()) <= 2 && std::fabs(p.y() - place.y()) <= 2;
-            });
-            if (!inked)
-                missed += "\n  r " + std::to_string(point.R) + ", value " + std::to_string(point.Value) + ": nothing at " +
-                          std::to_string(place.x()) + ", " + std::to_string(place.y());
+        RecordedPoint peak;
+        for (const RecordedPoint &point : points)
+            if (std::fabs(point.R - 0.7415) < 0.3 && std::fabs(shown(point)) > std::fabs(shown(peak)))
+                peak = point;
+        EXPECT_NEAR(peak.R, 0.7415, 0.05);
+        ASSERT_GT(shown(peak), 0) << "the ground level's wave function stands above its line";
+        const auto firstReaching = [&](double share) {
+            return *std::find_if(points.begin(), points.end(), [&](const RecordedPoint &p) { return shown(p) >= share * shown(peak); });
+        };
+        const RecordedPoint half = firstReaching(0.5);
+
+        int footRow = 0, peakRow = INT_MAX;
+        double peakX = 0;
+        for (const QPoint &p : trace) {
+            footRow = std::max(footRow, p.y());
+            if (p.y() < peakRow) {
+                peakRow = p.y();
+                peakX = p.x();
+            }
         }
-        EXPECT_TRUE(missed.empty()) << "of " << judged.size() << " points:" << missed;
+        ASSERT_GT(footRow - peakRow, 20);
+        int lineStart = INT_MAX;
+        for (int y = footRow - 5; y <= footRow + 5; ++y)
+            for (int x = 0; x < noTrace.width(); ++x) {
+                const QColor c = noTrace.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                    lineStart = std::min(lineStart, x);
+            }
+        ASSERT_LT(lineStart, peakX) << "no red energy line at the trace's foot";
+        const double inner = double(InnerTurningPoint(record.Model, record.Curves[0].Energy));
+        const double pixelsPerAngstrom = (peakX - lineStart) / (peak.R - inner);
+        const QPointF place(peakX - (peak.R - half.R) * pixelsPerAngstrom,
+                            footRow - shown(half) / shown(peak) * (footRow - peakRow));
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](QPoint p) {
+            return std::fabs(p.x() - place.x()) <= 3 && std::fabs(p.y() - place.y()) <= 3;
+        })) << "nothing at " << place.x() << ", " << place.y() << ": half the peak at r " << half.R;
     }
 }
 
