@@ -3,7 +3,7 @@
 # scripts/install-deps.sh: a missing program would otherwise make its tests skip or fail far
 # from the cause.
 set -uo pipefail
-tools=(Xvfb openbox xprop setxkbmap xdotool pdftotext pdftoppm python3)
+tools=(Xvfb openbox xprop setxkbmap xdotool pdfinfo pdftotext pdftoppm python3)
 missing=()
 for tool in "${tools[@]}"; do
   command -v "$tool" >/dev/null || missing+=("$tool")

@@ -1,11 +1,13 @@
 // What the student has on screen survives a refusal: a search, a check or «Принять/Обновить»
 // that refuses a field (no number, a step that cannot advance or would take too long, a
 // parameter the diagram cannot take, an energy above the well) shows its error box and leaves
-// the table, every picture and the model as they were.
+// the table, every picture, the model and the run the report's files are made of as they were.
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "app/magnifiedpictures.h"
 #include "app/pagecontrol.h"
 #include "controls/dragimage.h"
+#include "tests/filechooserstub.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
@@ -26,6 +29,7 @@ struct Shown {
     QList<QStringList> rows;
     QList<QImage> pictures;
     MorseModel model;
+    QByteArray data; // saved by «Сохранить данные...»: a column of psi per curve of the last run
 };
 
 Shown WhatIsShown(TformMain &form, const TformStatist &statist)
@@ -36,6 +40,13 @@ Shown WhatIsShown(TformMain &form, const TformStatist &statist)
     for (int index = 0; index < MagnifiedPictures::Count; ++index)
         shown.pictures.append(form.Pictures().Picture(index).Image().copy());
     shown.model = form.Model();
+    QTemporaryDir folder;
+    ChooserStub chooser;
+    chooser.answer = folder.filePath(QStringLiteral("data.csv"));
+    form.Form().SaveData1->trigger();
+    QFile data(chooser.answer);
+    EXPECT_TRUE(data.open(QIODevice::ReadOnly));
+    shown.data = data.readAll();
     return shown;
 }
 
@@ -101,6 +112,8 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         EXPECT_EQ(after.model.B, before.model.B);
         EXPECT_EQ(after.model.D, before.model.D);
         EXPECT_EQ(after.model.M, before.model.M);
+        EXPECT_TRUE(before.data.contains("ψ (E = 0.78 эВ)")) << before.data.left(200).toStdString();
+        EXPECT_TRUE(after.data == before.data) << after.data.left(200).toStdString();
     }
 }
 

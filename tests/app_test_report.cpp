@@ -18,6 +18,10 @@
 
 #include <memory>
 #include <vector>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
@@ -191,7 +195,8 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
     };
 #ifdef Q_OS_LINUX
     // Folders and devices that refuse even the administrator.
-    cases.push_back({"a folder nobody may write into", QStringLiteral("/proc/morsevib-levels.png"), {}, {}});
+    cases.push_back({"a folder nobody may write into", QStringLiteral("/proc/morsevib-levels.png"),
+                     QStringLiteral("файл не удаётся создать"), {}});
     cases.push_back({"a full disk", QStringLiteral("/dev/full"), QStringLiteral("диск переполнен"), {}});
 #endif
     // A plain file in place of the device would spoil the machine's /dev/full for everyone.
@@ -216,9 +221,38 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
             EXPECT_FALSE(QFileInfo(c.path).isFile());
         }
     }
-    // An old file stays whole when a save over it fails, and a later save succeeds.
-    recorder.boxes.clear();
+    // An old file stays whole when a save over it fails, past a file size limit smaller than the
+    // picture, and a later save succeeds.
     chooser.answer = folder.filePath(QStringLiteral("levels.png"));
+#ifndef _WIN32
+    const QByteArray old(2000, 'o');
+    {
+        QFile file(chooser.answer);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(old), old.size());
+    }
+    {
+        struct sigaction ignore {}, before {};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
+        rlimit unlimited {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+        const rlimit small{4096, unlimited.rlim_max};
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        recorder.boxes.clear();
+        ui().SavePicture1->trigger();
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        ::sigaction(SIGXFSZ, &before, nullptr);
+    }
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Не удалось записать файл '%1': файл превысил допустимый размер.")
+                                          .arg(QDir::toNativeSeparators(chooser.answer)));
+    QFile kept(chooser.answer);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == old);
+    EXPECT_EQ(FilesIn(folder.path()), (QStringList{QStringLiteral("levels.png"), QStringLiteral("taken.png")}));
+#endif
+    recorder.boxes.clear();
     ui().SavePicture1->trigger();
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
     EXPECT_FALSE(QImage(chooser.answer, "PNG").isNull());

@@ -130,7 +130,8 @@ TEST_F(ReportFigureTest, TheWindowsFigureIsTheCommandLinesDrawing)
             levels.setProcessEnvironment(environment);
             levels.start(LevelsProgramPath(), {QStringLiteral("--figure"), folder.filePath(figure), QStringLiteral("--data"),
                                               folder.filePath(QStringLiteral("cli-data.csv"))});
-            ASSERT_TRUE(levels.waitForFinished(120000));
+            ASSERT_TRUE(levels.waitForFinished(120000)) << LevelsProgramPath().toStdString() << ": " << levels.errorString().toStdString();
+            ASSERT_EQ(levels.exitStatus(), QProcess::NormalExit) << "morsevib-levels crashed";
             ASSERT_EQ(levels.exitCode(), 0) << levels.readAllStandardError().toStdString();
         }
 

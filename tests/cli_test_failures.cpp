@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <vector>
 #ifndef _WIN32
@@ -107,7 +108,10 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
 TEST(LevelsCliFailures, FailedWritesLeaveNoFile)
 {
     struct stat full {};
-    if (::stat("/dev/full", &full) == 0) {
+    const bool fullDevice = ::stat("/dev/full", &full) == 0;
+    if (!fullDevice)
+        std::cout << "[   NOTE   ] /dev/full is missing: the write to a full device is not tried\n";
+    if (fullDevice) {
         const Outcome run = RunCli({"--E2", "0.5", "--png", "/dev/full"});
         ExpectOneLineFailure(run, 1, "Не удалось записать файл '/dev/full'");
         struct stat after {};

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
@@ -26,41 +27,74 @@
 
 namespace {
 
-// The program's windows from the bottom up, as the window manager stacks them.
-QList<WId> Stacking()
+// How long a window may take to be mapped and activated, and the window manager to stack it: a
+// fresh X server and window manager on a machine busy with the other tests in parallel take
+// longer than Qt's default of five seconds.
+constexpr int kWindowWait = 30000;
+
+// Runs an outside program to its end and gives its output; the test fails, naming it, where it
+// did not start, crashed or failed.
+std::optional<QByteArray> RunProgram(const QString &program, const QStringList &arguments)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    xprop.waitForFinished();
+    QProcess process;
+    process.start(program, arguments);
+    const QString command = program + u' ' + arguments.join(u' ');
+    if (!process.waitForFinished(kWindowWait)) {
+        ADD_FAILURE() << command.toStdString() << ": " << process.errorString().toStdString();
+        return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        ADD_FAILURE() << command.toStdString() << (process.exitStatus() == QProcess::NormalExit ? " failed, status " : " crashed, ")
+                      << process.exitCode() << ": " << process.readAllStandardError().toStdString();
+        return std::nullopt;
+    }
+    return process.readAllStandardOutput();
+}
+
+// The program's windows from the bottom up, as the window manager stacks them; none where xprop failed.
+std::optional<QList<WId>> Stacking()
+{
+    const auto listed = RunProgram(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    if (!listed)
+        return std::nullopt;
     QList<WId> windows;
     const QRegularExpression id(QStringLiteral("0x[0-9a-f]+"));
-    for (const QRegularExpressionMatch &match : id.globalMatch(QString::fromLatin1(xprop.readAllStandardOutput())))
+    for (const QRegularExpressionMatch &match : id.globalMatch(QString::fromLatin1(*listed)))
         windows.append(match.captured().toULongLong(nullptr, 16));
     return windows;
 }
 
-// Whether `upper` lies above `lower` once the window manager has stacked the windows shown.
+// Whether `upper` comes to lie above `lower` once the window manager has stacked the windows
+// shown, waiting for it as long as a window may take to come up.
 bool Above(QWidget *upper, QWidget *lower)
 {
-    QTest::qWait(500);
-    const QList<WId> stacking = Stacking();
-    const auto upperAt = stacking.indexOf(upper->window()->winId());
-    const auto lowerAt = stacking.indexOf(lower->window()->winId());
+    const WId upperId = upper->window()->winId(), lowerId = lower->window()->winId();
+    qsizetype upperAt = -1, lowerAt = -1;
+    bool listed = true;
+    const bool above = QTest::qWaitFor(
+        [&] {
+            const auto stacking = Stacking();
+            if (!stacking) {
+                listed = false;
+                return true; // waiting on is no use
+            }
+            upperAt = stacking->indexOf(upperId);
+            lowerAt = stacking->indexOf(lowerId);
+            return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+        },
+        kWindowWait);
     EXPECT_GE(upperAt, 0);
     EXPECT_GE(lowerAt, 0);
-    return upperAt > lowerAt;
+    return listed && above;
 }
-
-// How long a window may take to be mapped and activated: a fresh X server and window manager on a
-// machine busy with the other tests in parallel take longer than Qt's default of five seconds.
-constexpr int kWindowWait = 30000;
 
 class DesktopTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!XServerRunning())
-            GTEST_SKIP() << "no X server with a window manager (Xvfb and openbox) to test in";
+        if (const std::string missing = MissingServerPrograms(); !missing.empty())
+            GTEST_SKIP() << "not installed: " << missing << "; scripts/install-deps.sh installs every program the tests start";
+        ASSERT_EQ(XServerFailure(), "") << "the X server or its window manager did not start";
         OpenMainWindow(form, statist, true, {900, 600});
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kWindowWait));
         form->Form().Button1->click();
@@ -136,9 +170,13 @@ TEST_F(DesktopTest, HelpFromTheStatisticsWindowComesAboveIt)
 }
 
 // Keys as the X server delivers them, on the US and on the Russian layout: Alt with a letter
-// that names nothing types nothing into a field, the letter alone is typed.
+// that names nothing types nothing into a field, the letter alone is typed. The server delivers
+// events in order, so the new layout reaches the program before the keys pressed after it, and a
+// digit pressed after the keys, typed on either layout, tells that they have all arrived.
 TEST_F(DesktopTest, AltWithALetterTypesNothingOnEitherLayout)
 {
+    if (const std::string missing = MissingPrograms({"xdotool", "setxkbmap"}); !missing.empty())
+        GTEST_SKIP() << "not installed: " << missing << "; scripts/install-deps.sh installs every program the tests start";
     const struct {
         const char *layout;
         const char *key;      // the key pressed, by the symbol the layout gives it
@@ -150,23 +188,25 @@ TEST_F(DesktopTest, AltWithALetterTypesNothingOnEitherLayout)
     QLineEdit *field = form->Form().edR0;
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kWindowWait));
+    // Presses the keys, then the digit `marker`, and waits until the marker is typed.
+    const auto press = [field](const QString &keys, QChar marker) {
+        RunProgram(QStringLiteral("xdotool"), {QStringLiteral("key"), keys, QString(marker)});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return field->text().endsWith(marker); }, kWindowWait))
+            << "the marker " << marker.toLatin1() << " was not typed after " << keys.toStdString() << ": "
+            << field->text().toStdString();
+    };
     for (const auto &k : keys) {
         SCOPED_TRACE(k.layout);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), {QString::fromLatin1(k.layout)}), 0);
-        QTest::qWait(300); // the new layout reaches the program
+        RunProgram(QStringLiteral("setxkbmap"), {QString::fromLatin1(k.layout)});
         field->setFocus();
         field->setText(QStringLiteral("0.7415"));
         field->end(false);
-        const auto press = [](const QString &keys) {
-            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
-            QTest::qWait(300);
-        };
-        press(QStringLiteral("alt+") + QString::fromLatin1(k.key));
-        EXPECT_EQ(field->text(), QStringLiteral("0.7415"));
-        press(QString::fromLatin1(k.key));
-        EXPECT_EQ(field->text(), QStringLiteral("0.7415") + QString::fromUtf16(k.text));
+        press(QStringLiteral("alt+") + QString::fromLatin1(k.key), u'1');
+        EXPECT_EQ(field->text().toStdString(), "0.74151");
+        press(QString::fromLatin1(k.key), u'2');
+        EXPECT_EQ(field->text().toStdString(), (QStringLiteral("0.74151") + QString::fromUtf16(k.text) + u'2').toStdString());
     }
-    QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+    RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
 }
 
 } // namespace

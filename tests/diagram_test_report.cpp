@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "diagram/reportfigure.h"
 #include "diagram/reporttext.h"
 #include "diagram/runrecord.h"
+#include "physics/wellrun.h"
 #include "platform/core/errors.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
@@ -459,6 +461,92 @@ TEST(ReportFigure, APotentialWithoutScaleFailsBeforePainting)
         EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(model), u'.'), EZeroDivide);
     }
     EXPECT_EQ(page, before);
+}
+
+// The figure painted at a pixel per tenth of a millimetre (254 dpi).
+QImage Painted(const RunRecord &record)
+{
+    QImage page(kFigureWidth, kFigureHeight, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    PaintReportFigure(painter, record, u'.');
+    return page;
+}
+
+// The pixels in which two paintings of the same page differ.
+std::vector<QPoint> Differences(const QImage &a, const QImage &b)
+{
+    std::vector<QPoint> pixels;
+    for (int y = 0; y < a.height(); ++y) {
+        const QRgb *rowA = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const QRgb *rowB = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (rowA[x] != rowB[x])
+                pixels.emplace_back(x, y);
+    }
+    return pixels;
+}
+
+// The ground level's wave function of the two-level search, psi or psi^2, stands on its energy
+// line with its peak near R0, and has the shape of the values recorded: where the value is half
+// the peak's, the ink is half as high. The scale is read from the figure: the trace's foot on the
+// line (its lowest ink) and its peak (its highest), and the red line's start at the inner turning
+// point. A record without points draws no trace.
+TEST(ReportFigure, TheGroundLevelsWaveFunctionHasTheShapeOfItsValues)
+{
+    for (const bool square : {false, true}) {
+        SCOPED_TRACE(square ? "psi^2" : "psi");
+        RunRecord record = TwoLevelRecord(Defaults::Molecule());
+        ASSERT_EQ(record.Curves.size(), 2u);
+        record.Square = square;
+        RunRecord ground = record, none = record;
+        ground.Curves[1].Points.clear();
+        for (RecordedCurve &curve : none.Curves)
+            curve.Points.clear();
+        const QImage noTrace = Painted(none);
+        EXPECT_TRUE(Painted(record) != noTrace) << "a record with points draws its traces";
+        const std::vector<QPoint> trace = Differences(Painted(ground), noTrace);
+        ASSERT_FALSE(trace.empty()) << "no trace drawn";
+
+        const auto shown = [&](const RecordedPoint &point) { return square ? point.Value * point.Value : point.Value; };
+        const std::vector<RecordedPoint> &points = record.Curves[0].Points;
+        RecordedPoint peak;
+        for (const RecordedPoint &point : points)
+            if (std::fabs(point.R - 0.7415) < 0.3 && std::fabs(shown(point)) > std::fabs(shown(peak)))
+                peak = point;
+        EXPECT_NEAR(peak.R, 0.7415, 0.05);
+        ASSERT_GT(shown(peak), 0) << "the ground level's wave function stands above its line";
+        const auto firstReaching = [&](double share) {
+            return *std::find_if(points.begin(), points.end(), [&](const RecordedPoint &p) { return shown(p) >= share * shown(peak); });
+        };
+        const RecordedPoint half = firstReaching(0.5);
+
+        int footRow = 0, peakRow = INT_MAX;
+        double peakX = 0;
+        for (const QPoint &p : trace) {
+            footRow = std::max(footRow, p.y());
+            if (p.y() < peakRow) {
+                peakRow = p.y();
+                peakX = p.x();
+            }
+        }
+        ASSERT_GT(footRow - peakRow, 20);
+        int lineStart = INT_MAX;
+        for (int y = footRow - 5; y <= footRow + 5; ++y)
+            for (int x = 0; x < noTrace.width(); ++x) {
+                const QColor c = noTrace.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 100 && c.blue() < 100)
+                    lineStart = std::min(lineStart, x);
+            }
+        ASSERT_LT(lineStart, peakX) << "no red energy line at the trace's foot";
+        const double inner = double(InnerTurningPoint(record.Model, record.Curves[0].Energy));
+        const double pixelsPerAngstrom = (peakX - lineStart) / (peak.R - inner);
+        const QPointF place(peakX - (peak.R - half.R) * pixelsPerAngstrom,
+                            footRow - shown(half) / shown(peak) * (footRow - peakRow));
+        EXPECT_TRUE(std::any_of(trace.begin(), trace.end(), [&](QPoint p) {
+            return std::fabs(p.x() - place.x()) <= 3 && std::fabs(p.y() - place.y()) <= 3;
+        })) << "nothing at " << place.x() << ", " << place.y() << ": half the peak at r " << half.R;
+    }
 }
 
 TEST(ReportFigure, APictureByItsNameAndAtThreeHundredDpi)

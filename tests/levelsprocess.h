@@ -7,6 +7,7 @@
 
 #include "tests/testpaths.h"
 
+// What a run printed; a run that did not start or end fails the test and counts as crashed.
 struct Outcome {
     bool crashed = true;
     int exitCode = -1; // -1 when it crashed
@@ -19,8 +20,12 @@ struct Outcome {
 inline Outcome RunLevelsIn(QProcess &process, const QStringList &arguments)
 {
     process.start(LevelsProgramPath(), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000)) << arguments.join(u' ').toStdString();
     Outcome outcome;
+    if (!process.waitForFinished(120000)) {
+        ADD_FAILURE() << LevelsProgramPath().toStdString() << " " << arguments.join(u' ').toStdString()
+                      << " did not run to its end: " << process.errorString().toStdString();
+        return outcome;
+    }
     outcome.crashed = process.exitStatus() != QProcess::NormalExit;
     outcome.exitCode = outcome.crashed ? -1 : process.exitCode();
     outcome.out = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);

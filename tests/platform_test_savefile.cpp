@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sched.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#endif
 
 #include "platform/core/errors.h"
 #include "platform/gui/savefile.h"
@@ -109,19 +114,23 @@ TEST(SaveWholeFile, NamesTooLongAreSaidToBeSo)
 }
 
 #ifndef _WIN32
-// A read-only file is not replaced by an ordinary user, and stays as it was.
-TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
+// A read-only file is not replaced by an ordinary user, and stays as it was. Nor is a file that
+// anyone may write but, in a folder with the sticky bit, only its owner may replace: the
+// temporary file is written, and the renaming onto the file fails when the save is committed.
+TEST(SaveWholeFile, AFileThatMayNotBeReplacedStaysAsItWas)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    QTemporaryDir folder, sticky;
+    ASSERT_TRUE(folder.isValid() && sticky.isValid());
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    const QString path = folder.filePath("levels.csv");
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("old levels");
+    ASSERT_EQ(::chmod(QFile::encodeName(sticky.path()).constData(), 01777), 0);
+    const QString path = folder.filePath("levels.csv"), shared = sticky.filePath("levels.csv");
+    for (const QString &old : {path, shared}) {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old levels");
     }
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0666), 0);
 
     const OrdinaryUserScope user;
     if (!user.Ordinary())
@@ -129,6 +138,14 @@ TEST(SaveWholeFile, AReadOnlyFileIsNotReplaced)
     ExpectFailure({"a read-only file", path, QStringLiteral("нет прав на запись")}, "new levels");
     EXPECT_EQ(EntriesIn(folder.path()), QStringList{"levels.csv"});
     EXPECT_EQ(ReadAll(path), "old levels");
+
+    if (::getuid() == 0 || QFileInfo(shared).ownerId() == ::getuid())
+        GTEST_SKIP() << "the file in the sticky folder is the user's own: made by the administrator only";
+    const std::optional<QString> failure = SaveFailure(shared, "new levels");
+    ASSERT_TRUE(failure.has_value()) << "a failed commit was taken for success";
+    EXPECT_TRUE(failure->startsWith(QStringLiteral("Не удалось записать файл '%1': ").arg(shared))) << failure->toStdString();
+    EXPECT_EQ(EntriesIn(sticky.path()), QStringList{"levels.csv"});
+    EXPECT_EQ(ReadAll(shared), "old levels");
 }
 #endif
 
@@ -163,7 +180,8 @@ TEST(SaveWholeFile, PastAFileSizeLimitSaysSo)
 TEST(SaveWholeFile, FullAndReadOnlyFileSystems)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a file system needs the administrator";
+        GTEST_SKIP() << "skipped: a full and a read-only file system are mounted for this test, which needs the "
+                        "administrator (root); run it as root to cover them";
     QTemporaryDir full, readOnly;
     ASSERT_TRUE(full.isValid() && readOnly.isValid());
     // The old file is written before the file system is made read-only.
@@ -194,5 +212,55 @@ TEST(SaveWholeFile, FullAndReadOnlyFileSystems)
                       "levels");
         EXPECT_TRUE(EntriesIn(readOnly.path()).isEmpty());
     }
+}
+#endif
+
+#ifdef __linux__
+// A read-only file system without the administrator: an ordinary user (the administrator acts as
+// one) mounts it in a user and mount namespace of its own, where the system allows them, in a
+// child process that sends back what the save said and what it left in the folder.
+TEST(SaveWholeFile, AReadOnlyFileSystemOfAnOrdinaryUser)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString path = folder.filePath("levels.csv");
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string answer = "skipped: the system lets an ordinary user mount nothing in a namespace of its own";
+        if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+            answer = "skipped: the administrator could not act as an ordinary user";
+        else if (::prctl(PR_SET_DUMPABLE, 1) != 0) // lost with the change of user; it owns /proc/self again
+            answer = "skipped: the process could not own its /proc/self";
+        else if (const uid_t user = ::getuid(); ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0) {
+            // The user is the administrator of its own namespaces, and may mount in them.
+            QFile map(QStringLiteral("/proc/self/uid_map"));
+            const bool mapped = map.open(QIODevice::WriteOnly | QIODevice::Unbuffered) &&
+                                map.write("0 " + QByteArray::number(user) + " 1\n") > 0;
+            map.close();
+            const SmallFileSystem small(folder.path(), "size=64k", MS_RDONLY);
+            if (mapped && small.Mounted())
+                answer = SaveFailure(path, "levels").value_or(QStringLiteral("written")).toStdString() + "\n" +
+                         EntriesIn(folder.path()).join(u' ').toStdString();
+        }
+        (void)!::write(channel[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, std::size_t(got));
+    ::close(channel[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (answer.starts_with("skipped: "))
+        GTEST_SKIP() << answer;
+    EXPECT_EQ(answer, QStringLiteral("Не удалось записать файл '%1': нет прав на запись\n").arg(path).toStdString());
 }
 #endif

@@ -21,6 +21,7 @@ namespace {
 // (numpy.longdouble, the same recurrence written independently): E, h, tail, steps, the radius
 // where the run stopped. Regenerate with
 //   /usr/bin/python3 tests/reference/manual_tails.py 0 0.05 ... 0.2688@0.0005 0.783@0.00003
+// The rows 0.268758 and 0.26871 hold tails either side of the level bound 0.05, near it.
 struct ReferenceRun {
     const char *energy;
     const char *step;
@@ -33,7 +34,9 @@ const ReferenceRun kReference[] = {
     {"0.05", "0.0001", 2.00044149138227e+00L, 8525, 0.9425000099999999L},
     {"0.1", "0.0001", 2.00121401305723e+00L, 9302, 1.0202000099999999L},
     {"0.2688", "0.0001", 1.86681863898300e-02L, 12098, 1.2998000100000001L},
+    {"0.268758", "0.0001", 4.53043928808034e-02L, 12098, 1.2998000100000001L},
     {"0.26875", "0.0001", 5.03789544057450e-02L, 12098, 1.2998000100000001L},
+    {"0.26871", "0.0001", 7.57565547832039e-02L, 12098, 1.2998000100000001L},
     {"0.26885", "0.0001", -1.30301031870625e-02L, 12098, 1.2998000100000001L},
     {"0.27", "0.0001", -7.43164925535165e-01L, 12101, 1.3001000100000001L},
     {"0.5", "0.0001", -2.00006480038171e+00L, 10030, 1.0930000100000000L},

@@ -240,6 +240,22 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
         }
         EXPECT_EQ(progression.LevelState, 3) << c.name;
     }
+
+    // Energies a few hundred-thousandths below HCl's ground level, whose tails lie either side of
+    // the level bound 0.05, near it.
+    const MorseModel hcl = cases[0].model;
+    const struct {
+        Extended E;
+        Extended tailLow, tailHigh;
+        bool level;
+    } nearTheBound[] = {{0.18348L, 0.04L, 0.05L, true}, {0.18343L, 0.05L, 0.1L, false}};
+    for (const auto &c : nearTheBound) {
+        LevelProgression progression;
+        const ManualCheckResult result = CheckEnergy(hcl, progression, ManualCheckInput{c.E, TypedStep{0.0001L, "0.0001"}}, sink);
+        EXPECT_GT(result.Tail, c.tailLow) << double(c.E);
+        EXPECT_LT(result.Tail, c.tailHigh) << double(c.E);
+        EXPECT_EQ(result.IsLevel, c.level) << double(c.E) << " tail " << double(result.Tail);
+    }
 }
 
 // The work bound counts the runs a search that follows the well really makes: a deep well that the

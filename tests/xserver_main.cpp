@@ -3,6 +3,7 @@
 // own Xvfb on a display that Xvfb picks free, and openbox on it, runs every case on the xcb
 // platform, and ends both. Listing the cases needs no server.
 #include <QApplication>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,7 +20,7 @@
 #include "tests/xserver.h"
 
 namespace {
-bool running = false;
+std::string failure = "the server was not started";
 
 // Starts `argv` (ending with nullptr) with its output thrown away.
 pid_t Start(std::vector<const char *> argv)
@@ -43,20 +44,26 @@ void Stop(pid_t child)
     ::waitpid(child, nullptr, 0);
 }
 
-bool Succeeds(const std::string &command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+// How a child that has ended ended; empty while it runs.
+std::string Ended(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) != child)
+        return {};
+    return WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                             : "was killed by signal " + std::to_string(WTERMSIG(status));
+}
 
 // Xvfb writes the display it chose to a pipe; openbox is ready once it has named itself the
-// window manager on the root window.
+// window manager on the root window. Returns what went wrong, or empty.
 struct Server {
     pid_t xvfb = -1, windowManager = -1;
 
-    bool Start()
+    std::string Start()
     {
-        if (!Succeeds("command -v Xvfb") || !Succeeds("command -v openbox") || !Succeeds("command -v xprop"))
-            return false;
         int pipe[2];
         if (::pipe(pipe) != 0)
-            return false;
+            return "no pipe for Xvfb to name its display";
         const std::string fd = std::to_string(pipe[1]);
         xvfb = ::Start({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr});
         ::close(pipe[1]);
@@ -65,16 +72,30 @@ struct Server {
         while (::read(pipe[0], &c, 1) == 1 && c != '\n')
             number += c;
         ::close(pipe[0]);
-        if (number.empty())
-            return false;
+        if (number.empty()) {
+            std::string ended;
+            for (int tries = 0; tries < 20 && ended.empty(); ++tries) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                ended = Ended(xvfb);
+            }
+            if (!ended.empty())
+                xvfb = -1;
+            return "Xvfb named no display; it " + (ended.empty() ? "closed the pipe" : ended);
+        }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         windowManager = ::Start({"openbox", "--sm-disable", nullptr});
-        for (int tries = 0; tries < 100; ++tries) {
-            if (Succeeds("xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'"))
-                return true;
+        // As long as a window may take to be mapped on a machine busy with other tests.
+        for (int tries = 0; tries < 600; ++tries) {
+            const int xprop = std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'");
+            if (xprop == 0)
+                return {};
+            if (const std::string ended = Ended(windowManager); !ended.empty()) {
+                windowManager = -1;
+                return "openbox " + ended + " on display :" + number;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return false;
+        return "openbox did not become the window manager of display :" + number + " within 30 s";
     }
     ~Server()
     {
@@ -84,17 +105,26 @@ struct Server {
 };
 } // namespace
 
-bool XServerRunning() { return running; }
+std::string MissingPrograms(std::initializer_list<const char *> programs)
+{
+    std::string missing;
+    for (const char *program : programs)
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            missing += (missing.empty() ? "" : ", ") + std::string(program);
+    return missing;
+}
+
+std::string XServerFailure() { return failure; }
 
 int main(int argc, char **argv)
 {
     EnsureExtendedPrecision(); // as both programs do at start-up
     ::testing::InitGoogleTest(&argc, argv);
     Server server;
-    if (!GTEST_FLAG_GET(list_tests))
-        running = server.Start();
-    // Without a server the cases skip themselves on the offscreen platform.
-    ::setenv("QT_QPA_PLATFORM", running ? "xcb" : "offscreen", 1);
+    if (!GTEST_FLAG_GET(list_tests) && MissingServerPrograms().empty())
+        failure = server.Start();
+    // Without a server the cases skip or fail on the offscreen platform.
+    ::setenv("QT_QPA_PLATFORM", failure.empty() ? "xcb" : "offscreen", 1);
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
