@@ -25,6 +25,7 @@
 #include "app/searchstopper.h"
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
+#include "diagram/enginewords.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
@@ -475,6 +476,8 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
             // The trace stays as far as it got; the progression is not advanced.
             statusPanels[0]->setText(kCheckStopped);
             return;
+        } catch (const Refusal &refusal) {
+            throw Exception(RefusalText(refusal, ui->edE->text()).toStdString());
         }
     }
     if (statusPanels[0]->text() == kCheckStopped)

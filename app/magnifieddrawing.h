@@ -10,7 +10,7 @@
 #include "app/searchlisting.h"
 #include "diagram/leveldrawing.h"
 #include "platform/gui/numtext.h"
-#include "search/searchlimits.h"
+#include "diagram/enginewords.h"
 
 // Raised from a check's drawing when the student asked the check to stop: the check ends there,
 // as it ends at any failure of its drawing.
@@ -94,7 +94,7 @@ public:
     void Limits(const SearchLimits &limits) override
     {
         Start();
-        note = QString::fromStdString(SearchNote(limits, DecimalSeparator().toLatin1()));
+        note = SearchNote(limits, DecimalSeparator());
     }
     // What the finished search could not list and why, for the status bar; empty when nothing.
     const QString &Note() const { return note; }

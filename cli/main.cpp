@@ -20,6 +20,7 @@
 #include "cli/console.h"
 #include "cli/options.h"
 #include "diagram/diagram.h"
+#include "diagram/enginewords.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
@@ -33,7 +34,6 @@
 #include "platform/gui/savefile.h"
 #include "search/autosearch.h"
 #include "search/manualcheck.h"
-#include "search/searchlimits.h"
 
 namespace {
 // Results cut short are no results: when the system refuses a write to stdout (a full disk, a
@@ -142,9 +142,9 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
     if (failure)
         std::rethrow_exception(failure);
     if (collector.limits) {
-        const std::string note = SearchNote(*collector.limits, '.');
-        if (!note.empty())
-            PrintLine(stderr, QString::fromStdString(note));
+        const QString note = SearchNote(*collector.limits, u'.');
+        if (!note.isEmpty())
+            PrintLine(stderr, note);
     }
     if (options.Png && !pictureNote.isEmpty())
         PrintLine(stderr, pictureNote);
@@ -223,6 +223,8 @@ int Run(const LevelsOptions &options)
             PrintLevels(model, picture, options);
         // Still in the try: a failed output keeps the picture, as a failed search does.
         FinishOutput();
+    } catch (const Refusal &) {
+        throw; // refused before anything was drawn: no file is written
     } catch (...) {
         // The window keeps showing what was drawn before the failure.
         WriteFiles(picture, options, diagramDrawn);
@@ -282,6 +284,9 @@ int main(int argc, char **argv)
         } else {
             code = Run(*options);
         }
+    } catch (const Refusal &refusal) {
+        std::fflush(stdout);
+        Complain(WithFullStop(RefusalText(refusal)));
     } catch (const std::exception &e) {
         // What the error box would say, after the lines that went out.
         std::fflush(stdout);

@@ -47,8 +47,9 @@ QString LevelsUsage()
         "       morsevib-levels --check E [--h X] [--R0 X] [--B X] [--D X] [--M X]\n"
         "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
         "       morsevib-levels --version\n"
-        "Without --check: the automatic search from E1 to E2 (eV) with the coarse step --step (eV)\n"
-        "and the radial step --h (A); prints label,energy,v,morse per level found.\n"
+        "Without --check: the automatic search from E1 to E2 (eV; E2 is D unless given) with the coarse\n"
+        "step --step (eV) and the radial step --h (A); prints label,energy,v,morse per level found. A\n"
+        "search whose E2 lies above D stops at D, where no level is bound any more, and says so.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
         "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
         "--figure writes the figure for a report: axes with units, the levels labelled, the parameters\n"
@@ -73,6 +74,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         {"--M", &options.M},   {"--E1", &options.E1}, {"--E2", &options.E2},
     };
     bool searchOnly = false; // --E1, --E2 or --step given
+    bool E2Given = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString name = arguments[i];
         std::optional<QString> value;
@@ -136,12 +138,16 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             else
                 *numbers.at(name) = *number;
             searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";
+            E2Given = E2Given || name == "--E2";
         }
     }
     if (options.Check && searchOnly) {
         error = "--E1, --E2 и --step относятся к поиску, а не к --check";
         return std::nullopt;
     }
+    // The search covers the molecule's well unless told otherwise.
+    if (!E2Given)
+        options.E2 = options.D;
     options.SpaceStep = spaceStep ? *spaceStep : Typed(options.Check ? Defaults::ManualStep : Defaults::AutoStep);
     return options;
 }

@@ -16,7 +16,7 @@ struct LevelsOptions {
     Extended D = Defaults::D;
     Extended M = Defaults::M;
     Extended E1 = Defaults::E1;
-    Extended E2 = Defaults::E2;
+    Extended E2 = Defaults::E2; // D when --E2 is not given
     TypedStep Step;      // edStepAuto
     TypedStep SpaceStep; // edStepAuto2, or edStepManual with --check
     bool Square = false;

@@ -105,8 +105,6 @@ public:
     }
 
     bool Continues(Extended) const { return true; }
-    // Past E2 the scan ends after the run; only its failure past D could still be seen.
-    bool ResetNeeded(Extended E) const { return E < E2 || E2 > model.D; }
 
     Extended Scan(Extended E, Extended step)
     {
@@ -201,6 +199,32 @@ SearchEnd SearchWithFixedRuns(SearchPath path, const MorseModel &model, const Au
     return end;
 }
 
+// A search whose E2 lies above D is the search up to D: no level is bound above it. It ends at
+// 100 %, and its limits say that it stopped at D.
+class StopsAtDissociation final : public AutoSearchSink {
+public:
+    StopsAtDissociation(AutoSearchSink &sink, Extended D) : sink(sink), D(D) {}
+    void Progress(Extended percent) override { sink.Progress(percent); }
+    void Gauge(int percent) override { sink.Gauge(percent); }
+    void Level(const FoundLevel &level) override { sink.Level(level); }
+    void TraceStart(Extended energy, Extended runEnd) override { sink.TraceStart(energy, runEnd); }
+    void TracePoint(Extended r, Extended y) override { sink.TracePoint(r, y); }
+    bool StopRequested() override { return sink.StopRequested(); }
+    void Limits(const SearchLimits &limits) override
+    {
+        sink.Progress(100);
+        sink.Gauge(100);
+        SearchLimits stopped = limits;
+        stopped.StoppedAtDissociation = true;
+        stopped.StoppedAt = D;
+        sink.Limits(stopped);
+    }
+
+private:
+    AutoSearchSink &sink;
+    Extended D;
+};
+
 SearchEnd SearchWithWellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
                              AutoSearchSink &sink)
 {
@@ -234,6 +258,12 @@ SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, Auto
 SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
                        AutoSearchSink &sink, std::optional<RunMethod> method)
 {
+    if (model.D > 0 && input.E2 > model.D) {
+        AutoSearchInput upToD = input;
+        upToD.E2 = model.D;
+        StopsAtDissociation stopping(sink, model.D);
+        return AutoSearchOn(path, model, upToD, stopping, method);
+    }
     // A coarse step that could not carry the energy across the interval would never end it.
     RequireAdvancingStep(input.Step, input.E1, input.E2);
     if (method.value_or(ChooseRunMethod(model)) == RunMethod::Fixed)

@@ -36,6 +36,9 @@ struct SearchLimits {
     Extended StepShift = 0;
     Extended SpaceStepToFind = 0;
     bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
+    // E2 lay above D: the search was the search up to D (StoppedAt), above which no level is bound.
+    bool StoppedAtDissociation = false;
+    Extended StoppedAt = 0;
     Extended LowestLevel = 0;      // the exact v = 0, when there is one
 };
 
@@ -68,7 +71,7 @@ enum class SearchEnd { Finished, Stopped };
 int SignOf(Extended x);
 
 // The whole search, with the fixed runs where they suit the molecule and runs that follow the
-// well elsewhere (search/runmethod.h). A level is listed once: a sign change that leads back to
+// well elsewhere (search/runmethod.h). A search whose E2 lies above D is the search up to D. A level is listed once: a sign change that leads back to
 // a level already listed, whose wave function has the same nodes, is no new level. Steps that
 // could never end it, or that would make it run for longer than about half a minute, are
 // refused before the first report.

@@ -2,6 +2,12 @@
 
 #include "platform/core/rounding.h"
 
+void RequireBelowDissociation(const MorseModel &model, Extended E)
+{
+    if (model.D > 0 && !(E < model.D))
+        throw Refusal(RefusalReason::EnergyNotBelowDissociation, {}, E, model.D);
+}
+
 std::string AdvanceProgression(LevelProgression &progression, Extended E)
 {
     // Energies count as different levels when they differ in thousandths of an eV.

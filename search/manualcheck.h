@@ -6,6 +6,7 @@
 #include <string>
 
 #include "physics/morsemodel.h"
+#include "physics/refusal.h"
 #include "physics/stepguard.h"
 #include "physics/wellrun.h"
 #include "search/runmethod.h"
@@ -43,6 +44,10 @@ struct ManualCheckResult {
     bool IsLevel = false; // |Tail| < 0.05
     std::string Message;  // the progression's message to show (UTF-8), or empty
 };
+
+// A check at E >= D is refused (RefusalReason::EnergyNotBelowDissociation) before anything is
+// drawn: above D no level is bound, and the run's end radius has no finite value there.
+void RequireBelowDissociation(const MorseModel &model, Extended E);
 
 // The progression for a level found at E; returns the message to show, or empty.
 std::string AdvanceProgression(LevelProgression &progression, Extended E);
@@ -93,6 +98,7 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
     // A tail this small means the wave function dies away: E is a level.
     constexpr Extended kLevelTail = 0.05L;
     const Extended E = input.E;
+    RequireBelowDissociation(model, E);
 
     // Everything that can fail for this energy is computed before the first report.
     const Extended rStart = StartRadius(model, E);

@@ -8,7 +8,6 @@
 //   Extended Scan(E, step), Extended Reset(E, coarseStep): the tails of the scan run at E (whose
 //     next energy would be E + step) and of the run after a level; either raises the run's failure;
 //   bool Continues(E): false where the runs cannot judge E any more (the scan ends there);
-//   bool ResetNeeded(E): whether the run after a level, at E, can still matter;
 //   std::optional<long long> Record(E, EnergyStep, stalled, index, label, recordedNodes, sink):
 //     the level accepted at E (by a small tail, or where the refinement stalled): reports it and
 //     its trace and returns its node count; or reports nothing and returns nothing when it is no
@@ -87,7 +86,7 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
             EnergyStep = coarseStep;
             Refining = false;
             // Past the end of the interval no tail could change what the scan does next.
-            if (!runs.ResetNeeded(E))
+            if (!(E < E2))
                 break;
             tail = runs.Reset(E, EnergyStep);
         }

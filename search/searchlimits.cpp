@@ -1,7 +1,6 @@
 #include "search/searchlimits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -29,23 +28,6 @@ Extended RoundStepDown(Extended x)
     return power;
 }
 
-// Three significant digits in plain decimals (a student types a step as 0,00005, not 5e-05),
-// written the same on every system (no C library's printf).
-std::string Number(Extended x, char decimalSeparator)
-{
-    const int magnitude = x > 0 ? int(std::floor(std::log10(double(x)))) : 0;
-    char text[64];
-    const std::to_chars_result written = std::to_chars(text, text + sizeof text, double(x), std::chars_format::fixed,
-                                                       std::clamp(2 - magnitude, 0, 20));
-    std::string result(text, written.ptr);
-    if (result.find('.') != std::string::npos) {
-        result.erase(result.find_last_not_of('0') + 1);
-        if (result.back() == '.')
-            result.pop_back();
-    }
-    std::replace(result.begin(), result.end(), '.', decimalSeparator);
-    return result;
-}
 } // namespace
 
 SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &input, const std::set<long long> &listed,
@@ -88,26 +70,4 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
     if (limits.StepShift > kNotedStepShift)
         limits.SpaceStepToFind = RoundStepDown(input.SpaceStep.Value * std::sqrt(kWantedStepShift / limits.StepShift));
     return limits;
-}
-
-std::string SearchNote(const SearchLimits &limits, char decimalSeparator)
-{
-    if (limits.WellHoldsNoLevel)
-        return "В этой яме нет связанных уровней: энергия нулевых колебаний больше D.";
-    std::string note;
-    if (limits.LevelsInInterval == 0 && limits.Listed == 0)
-        note = "В интервале поиска нет уровней; нижний уровень – " + Number(limits.LowestLevel, decimalSeparator) +
-               " эВ.";
-    if (limits.PassedOver > 0)
-        note += (note.empty() ? "" : " ") + std::string("Пропущено уровней: ") + std::to_string(limits.PassedOver) +
-                " (ближе друг к другу, чем шаг поиска); их найдёт шаг " +
-                Number(limits.StepToFind, decimalSeparator) + " эВ.";
-    if (limits.SpaceStepToFind > 0)
-        note += (note.empty() ? "" : " ") + std::string("Радиальный шаг крупен: уровни занижены до ") +
-                Number(100 * limits.StepShift, decimalSeparator) + " % расстояния между ними; шаг " +
-                Number(limits.SpaceStepToFind, decimalSeparator) + " Å даст меньше 1 %.";
-    if (limits.NearDissociation > 0)
-        note += (note.empty() ? "" : " ") + std::string("У самой границы D не показано уровней: ") +
-                std::to_string(limits.NearDissociation) + ".";
-    return note;
 }

@@ -106,19 +106,6 @@ WellRuns::WellRuns(bool table, const MorseModel &model, const AutoSearchInput &i
     }
 }
 
-bool WellRuns::Continues(Extended E)
-{
-    if (E < layout.Top)
-        return true;
-    if (E2 > model.D) {
-        Extended beyond = E;
-        while (beyond < model.D)
-            beyond = beyond + coarseStep;
-        RequireIntegrableEnergy(model, beyond, E2);
-    }
-    return false;
-}
-
 WellRunPlan WellRuns::Plan(Extended E) const
 {
     WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);

@@ -44,10 +44,8 @@ public:
     // each computes its own (the plain way, which the table must match to the bit).
     WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout);
 
-    // Below the layout's top. At the top, when E2 lies beyond D, the failure that the scan would
-    // meet at the first energy from D on is raised.
-    bool Continues(Extended E);
-    bool ResetNeeded(Extended E) const { return E < E2; }
+    // Below the layout's top: above it the tails reach beyond the farthest radius.
+    bool Continues(Extended E) const { return E < layout.Top; }
     Extended Scan(Extended E, Extended step);
     Extended Reset(Extended E, Extended coarseStep) { return Scan(E, coarseStep); }
     std::optional<long long> Record(Extended E, Extended EnergyStep, bool stalled, int index, const std::string &label,

@@ -335,9 +335,13 @@ TEST_F(MainWindow, BadInputGivesTheErrorBoxAndTheProgramGoesOn)
 
     ui().edB->setText(QStringLiteral("1.944"));
     Accept();
+    // At or above D the check is refused, naming E as typed and D.
     ui().edE->setText(QStringLiteral("5"));
     ui().Button2->click();
-    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Invalid floating point operation."));
+    EXPECT_EQ(recorder.boxes.last().kind, MessageKind::Error);
+    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Энергия E = 5 эВ не ниже глубины ямы D = %1 эВ: выше D "
+                                                         "связанных уровней нет, проверять там нечего.")
+                                              .arg(FloatToStr(Defaults::D)));
     ui().edE->setText(QStringLiteral("0.27"));
     ui().edStepManual->setText(QStringLiteral("0"));
     ui().Button2->click();
@@ -437,14 +441,21 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_EQ(form->windowTitle(), kProgramTitle);
     EXPECT_EQ(ui().pbProgress->Progress(), 0);
 
-    // A fault in the middle keeps the rows, the caption's progress and the hidden window.
+    // E2 above D: the search stops at D with every level listed, the statistics window opens,
+    // caption and gauge are set back, and the status bar says where it stopped (once the levels
+    // were lost behind "Invalid floating point operation" at about 96 %).
     statist->hide();
     ui().edE2->setText(QStringLiteral("5"));
     ui().Button3->click();
-    ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_FALSE(statist->isVisible());
-    EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" %")));
-    EXPECT_GT(statist->RowCount(), 4);
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    EXPECT_TRUE(statist->isVisible());
+    EXPECT_EQ(form->windowTitle(), kProgramTitle);
+    EXPECT_EQ(ui().pbProgress->Progress(), 0);
+    EXPECT_EQ(statist->RowCount(), 1 + 17 + 1); // the header, H2's 17 levels below D, the blank row
+    const QString note = form->StatusPanel(0)->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("Поиск остановлен на D = 4")) &&
+                note.endsWith(QStringLiteral("эВ: выше D связанных уровней нет.")))
+        << note.toStdString();
 }
 
 // What a search could not list is said in full above its levels in the statistics window, with
@@ -698,8 +709,28 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
     ASSERT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.Cell(0, 1), QStringLiteral(" "));
 
+    // A search that fails after its first level (as a run failing past D once made it fail).
+    struct FailsAfterALevel final : AutoSearchSink {
+        explicit FailsAfterALevel(AutoSearchSink &listing) : listing(listing) {}
+        void Progress(Extended percent) override
+        {
+            if (levels > 0)
+                throw EInvalidOp();
+            listing.Progress(percent);
+        }
+        void Gauge(int percent) override { listing.Gauge(percent); }
+        void Level(const FoundLevel &level) override
+        {
+            ++levels;
+            listing.Level(level);
+        }
+        void TraceStart(Extended energy, Extended runEnd) override { listing.TraceStart(energy, runEnd); }
+        void TracePoint(Extended r, Extended y) override { listing.TracePoint(r, y); }
+        AutoSearchSink &listing;
+        int levels = 0;
+    } failing(listing);
     listing.Clear();
-    EXPECT_THROW(AutoSearch(model, input(4.7L, 5), listing), EInvalidOp);
+    EXPECT_THROW(AutoSearch(model, input(0.1L, 1.3L), failing), EInvalidOp);
     ASSERT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.Cell(0, 1), QStringLiteral("+0"));
     EXPECT_EQ(table.Cell(0, 2), QString());

@@ -68,7 +68,7 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         {"edE", "abc", Press::Check, "'abc' is not a valid floating point value."},
         {"edStepManual", "abc", Press::Check, "'abc' is not a valid floating point value."},
         {"edStepManual", "0", Press::Check, "Недопустимый шаг '0'"},
-        {"edE", "5", Press::Check, "Invalid floating point operation."},
+        {"edE", "5", Press::Check, "Энергия E = 5 эВ не ниже глубины ямы D = 4.7471 эВ"},
         {"edB", "abc", Press::Accept, "'abc' is not a valid floating point value."},
         {"edM", "abc", Press::Accept, "'abc' is not a valid floating point value."},
         {"edB", "0", Press::Accept, "Floating point division by zero."},

@@ -134,9 +134,6 @@ TEST(LevelsCli, ErrorsExitWithOne)
         QString message;
         int levelsBefore;
     } cases[] = {
-        {{"--E1", "4.7", "--E2", "5"}, "Invalid floating point operation.", 1},
-        {{"--check", "4.7471"}, "Floating point division by zero.", -1},
-        {{"--check", "5"}, "Invalid floating point operation.", -1},
         {{"--B", "0"}, "Floating point division by zero.", -1},
     };
     for (const auto &c : cases) {
@@ -168,7 +165,8 @@ TEST(LevelsCli, ARefusedRunPrintsNothing)
         {{"--step", "5e-6"}, "Недопустимый шаг '5e-6'"},
         {{"--E2", "0.5", "--h", "1e-6"}, "Недопустимый шаг '1e-6'"},
         {{"--check", "0.2689", "--h", "0"}, "Недопустимый шаг '0'"},
-        {{"--check", "5"}, "Invalid floating point operation."},
+        {{"--check", "5"}, "Энергия E = 5 эВ не ниже глубины ямы D = 4.7471 эВ"},
+        {{"--check", "4.7471"}, "Энергия E = 4.7471 эВ не ниже глубины ямы D = 4.7471 эВ"},
         {{"--B", "0"}, "Floating point division by zero."},
     };
     for (const auto &c : cases) {
@@ -178,6 +176,48 @@ TEST(LevelsCli, ARefusedRunPrintsNothing)
         EXPECT_TRUE(run.out.isEmpty()) << run.out.join(u'\n').toStdString();
         ASSERT_EQ(run.err.size(), 1);
         EXPECT_TRUE(run.err[0].contains(c.message)) << run.err[0].toStdString();
+    }
+}
+
+// Above D no level is bound. The default E2 is the molecule's D; a search whose E2 lies above D
+// lists every level below D, says on stderr that it stopped at D and exits 0 (once it printed
+// the levels, then "Invalid floating point operation", and exited 1). A check at or above D is
+// refused in Russian, naming E and D, and writes no file.
+TEST(LevelsCli, NothingIsBoundAboveD)
+{
+    const QStringList hcl = {"--R0", "1.2746", "--B", "1.868", "--D", "4.618", "--M", "0.9796"};
+    const QString stoppedAtD = QStringLiteral("Поиск остановлен на D = 4.618 эВ: выше D связанных уровней нет.");
+    const Outcome toD = RunLevels(hcl);
+    ASSERT_EQ(toD.exitCode, 0) << toD.err.join(u'\n').toStdString();
+    EXPECT_FALSE(toD.err.join(u' ').contains(stoppedAtD)); // E2 is D: nothing above it was asked for
+    ASSERT_GE(toD.out.size(), 1 + 20);
+    for (const QStringList &beyond : {QStringList{"--E2", "10"}, QStringList{"--E2", "4.7"}}) {
+        SCOPED_TRACE(beyond.join(u' ').toStdString());
+        const Outcome run = RunLevels(hcl + beyond);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out, toD.out);
+        ASSERT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.err.last().endsWith(stoppedAtD)) << run.err.join(u'\n').toStdString();
+    }
+    // H2 with E2 above D: the level above 4.7 eV, then the note.
+    const Outcome h2 = RunLevels({"--E1", "4.7", "--E2", "5"});
+    EXPECT_EQ(h2.exitCode, 0);
+    ASSERT_EQ(h2.out.size(), 2);
+    EXPECT_TRUE(h2.out[1].startsWith("+0,4.73")) << h2.out[1].toStdString();
+    ASSERT_EQ(h2.err.size(), 1);
+    EXPECT_TRUE(h2.err[0].contains(QStringLiteral("Поиск остановлен на D = 4.7471 эВ"))) << h2.err[0].toStdString();
+
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QStringList files = {dir.filePath("levels.png"), dir.filePath("report.pdf"), dir.filePath("data.csv")};
+    for (const QStringList &written : {QStringList{}, QStringList{"--png", files[0], "--figure", files[1], "--data", files[2]}}) {
+        const Outcome check = RunLevels(hcl + QStringList{"--check", "5"} + written);
+        EXPECT_EQ(check.exitCode, 1);
+        EXPECT_TRUE(check.out.isEmpty());
+        EXPECT_EQ(check.err, QStringList{QStringLiteral("Энергия E = 5 эВ не ниже глубины ямы D = 4.618 эВ: выше D "
+                                                        "связанных уровней нет, проверять там нечего.")});
+        for (const QString &file : files)
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     }
 }
 

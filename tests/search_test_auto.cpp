@@ -187,14 +187,21 @@ TEST(AutoSearch, LevelBelowE1IsAcceptedButNotRecorded)
     EXPECT_EQ(firstAboveStart, "56.67 %"); // 0.51 / 0.9
 }
 
-// Past D the start of a run fails after the level below it has been reported.
-TEST(AutoSearch, FaultPastDComesAfterTheLevelsReported)
+// Above D no level is bound: a search past D is the search up to D, and ends at 100 %. Once the
+// start of a run failed there after the level below it had been reported.
+TEST(AutoSearch, PastDTheSearchStopsAtD)
 {
-    SearchRig rig;
-    EXPECT_THROW(rig.Search(Input("4.7", "5")), EInvalidOp);
+    SearchRig rig, upToD;
+    rig.Search(Input("4.7", "5"));
+    upToD.Search(Input("4.7", "4.7471"));
     ASSERT_EQ(rig.Levels(), 1);
     EXPECT_EQ(rig.Label(0), "+0");
     EXPECT_NEAR(double(rig.Energy(0)), double(H2Level(16)), 0.003);
+    EXPECT_TRUE(rig.Energy(0) == upToD.Energy(0));
+    EXPECT_TRUE(rig.bitmap.Image() == upToD.bitmap.Image());
+    ASSERT_EQ(rig.captions.size(), upToD.captions.size() + 1);
+    EXPECT_EQ(rig.captions.back(), "100 %");
+    EXPECT_EQ(rig.gauges.back(), 100);
 }
 
 TEST(AutoSearch, ZeroDivisionInTheProgress)
@@ -348,7 +355,7 @@ TEST(AutoSearch, TracesOfPsiAndPsiSquared)
 }
 
 // The table of potentials gives bit for bit what the plain runs give: levels, picture and
-// progress, also when StartShift != 0 (no table) and when a search fails.
+// progress, also when StartShift != 0 (no table) and when a search stops at D.
 TEST(AutoSearch, SharedPotentialTableChangesNothing)
 {
     const struct {
@@ -356,25 +363,19 @@ TEST(AutoSearch, SharedPotentialTableChangesNothing)
         Parameters p;
         AutoSearchInput input;
         bool square;
-        bool fails;
     } cases[] = {
-        {"default", {}, Input("0", "4.7471"), false, false},
-        {"psi^2", {}, Input("0", "2", "0.005", "0.0001"), true, false},
-        {"M = 0.7", {0.7415L, 1.944L, 4.7471L, 0.7L}, Input("0", "2", "0.01", "0.0002"), false, false},
-        {"other molecule", {0.8L, 1.8L, 4, 0.45L}, Input("0.1", "2.5", "0.01", "0.0002"), true, false},
-        {"coarse radial step", {}, Input("3", "3.3", "0.005", "0.01"), false, false},
-        {"past D", {}, Input("4.7", "5"), false, true},
+        {"default", {}, Input("0", "4.7471"), false},
+        {"psi^2", {}, Input("0", "2", "0.005", "0.0001"), true},
+        {"M = 0.7", {0.7415L, 1.944L, 4.7471L, 0.7L}, Input("0", "2", "0.01", "0.0002"), false},
+        {"other molecule", {0.8L, 1.8L, 4, 0.45L}, Input("0.1", "2.5", "0.01", "0.0002"), true},
+        {"coarse radial step", {}, Input("3", "3.3", "0.005", "0.01"), false},
+        {"past D", {}, Input("4.7", "5"), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SearchRig plain(c.p), cached(c.p);
-        if (c.fails) {
-            EXPECT_THROW(plain.Search(c.input, c.square, SearchPath::Plain), EMathError);
-            EXPECT_THROW(cached.Search(c.input, c.square, SearchPath::Cached), EMathError);
-        } else {
-            plain.Search(c.input, c.square, SearchPath::Plain);
-            cached.Search(c.input, c.square, SearchPath::Cached);
-        }
+        plain.Search(c.input, c.square, SearchPath::Plain);
+        cached.Search(c.input, c.square, SearchPath::Cached);
         EXPECT_GT(cached.Levels(), 0);
         ASSERT_EQ(plain.Levels(), cached.Levels());
         for (int k = 0; k < plain.Levels(); ++k) {

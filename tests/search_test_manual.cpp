@@ -254,10 +254,24 @@ TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
         const char *message; // the whole message, or for a refused step the part that names it
         bool refusedStep;
     };
+    // At or above D no level is bound: the check is refused with E and D (once it failed in the
+    // run's end radius).
+    for (const char *energy : {"6", "5", "4.7471"}) {
+        SCOPED_TRACE(energy);
+        progression = LevelProgression{1, 0.269L, 0};
+        const QImage before = bitmap.Image().copy();
+        try {
+            Check(energy);
+            ADD_FAILURE() << "no refusal";
+        } catch (const Refusal &refusal) {
+            EXPECT_EQ(refusal.Reason, RefusalReason::EnergyNotBelowDissociation);
+            EXPECT_EQ(refusal.Value, StrToFloat(energy));
+            EXPECT_EQ(refusal.Limit, model.D);
+        }
+        EXPECT_TRUE(bitmap.Image() == before) << "something was drawn";
+        EXPECT_EQ(progression.LevelState, 1);
+    }
     const Case cases[] = {
-        {"6", "0.0001", "Invalid floating point operation", false},  // beyond D + 0.5
-        {"5", "0.0001", "Invalid floating point operation", false},  // between D and D + 0.5
-        {"4.7471", "0.0001", "Floating point division by zero", false},
         {"-5", "0.0001", "Invalid floating point operation", false},
         {"-0.5", "0.0001", "Invalid floating point operation", false},
         {"-0.001", "0.0001", "Floating point division by zero", false},

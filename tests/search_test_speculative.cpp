@@ -156,8 +156,9 @@ TEST(SpeculativeSearch, ReportsExactlyWhatTheSearchOneRunAtATimeReports)
         {"M = 1.0", MorseModelOf(0.7415L, 1.944L, 4.7471L, 1.0L), Input(0, 1.2L), ""},
         {"E1 != 0", H2(), Input(0.1L, 1.3L), ""},
         {"E1 above a level: walks down below E1", H2(), Input(0.5L, 0.9L), ""},
-        {"past D, after a level", H2(), Input(4.7L, 5), "invalid op"},
-        {"coarse step across D", H2(), Input(4.4L, 5, 0.05L), "invalid op"},
+        // Above D no level is bound: the scan stops there.
+        {"past D, after a level", H2(), Input(4.7L, 5), ""},
+        {"coarse step across D", H2(), Input(4.4L, 5, 0.05L), ""},
         // The start radius shrinks with E until the potential there overflows, near E = 0.874.
         {"overflow mid-search", MorseModelOf(0.7415L, 9740, 4.7471L, 0.7L), Input(0, 2, 0.05L), "overflow"},
         {"refinement ends when the step no longer moves E", H2(), Input(3, 3.2L, 0.005L, 0.1L), ""},

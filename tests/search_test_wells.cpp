@@ -14,6 +14,7 @@
 #include "search/defaults.h"
 #include "search/manualcheck.h"
 #include "search/runmethod.h"
+#include "diagram/enginewords.h"
 #include "search/searchlimits.h"
 
 namespace {
@@ -29,8 +30,10 @@ MorseModel Molecule(Extended re, Extended omega, Extended De, Extended mu)
 struct Recorder : AutoSearchSink {
     std::vector<FoundLevel> levels;
     std::optional<SearchLimits> limits;
-    void Progress(Extended) override {}
-    void Gauge(int) override {}
+    Extended lastPercent = -1;
+    int lastGauge = -1;
+    void Progress(Extended percent) override { lastPercent = percent; }
+    void Gauge(int percent) override { lastGauge = percent; }
     void Level(const FoundLevel &level) override { levels.push_back(level); }
     void TraceStart(Extended, Extended) override {}
     void TracePoint(Extended, Extended) override {}
@@ -138,7 +141,7 @@ TEST(WellSearch, FinerCoarseStepsListEachH2LevelOnce)
         ASSERT_EQ(found.levels.size(), 17u) << double(step);
         ExpectTheSpectrum(model, found, step, "H2");
         ASSERT_TRUE(found.limits);
-        EXPECT_EQ(SearchNote(*found.limits, '.'), "") << double(step);
+        EXPECT_EQ(SearchNote(*found.limits, u'.').toStdString(), "") << double(step);
     }
 }
 
@@ -181,7 +184,7 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
         Recorder found;
         AutoSearch(c.model, c.input, found);
         ASSERT_TRUE(found.limits) << c.name;
-        const std::string note = SearchNote(*found.limits, '.');
+        const std::string note = SearchNote(*found.limits, u'.').toStdString();
         EXPECT_EQ(note.substr(0, c.expectedStart.size()), c.expectedStart) << c.name << ": " << note;
     }
     // The step it names finds what was passed over.
@@ -198,19 +201,44 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
     EXPECT_EQ(fine.levels.size(), coarse.levels.size() + std::size_t(coarse.limits->PassedOver));
 }
 
-// A search up to D ends with its table and no floating-point failure; a search beyond D fails
-// after its levels, as it always has.
-TEST(WellSearch, UpToDissociation)
+// A search up to D ends with its table and no floating-point failure. A search beyond D, with
+// the fixed runs (H2's neighbour) or with runs that follow the well (HCl), stops at D: the same
+// levels, the progress at 100 %, and the limits say where it stopped. Once it failed there and
+// the levels were lost behind "Invalid floating point operation".
+TEST(WellSearch, StopsAtDissociation)
 {
-    const MorseModel model = Defaults::Molecule(0.6001L);
-    Recorder upToD;
-    EXPECT_EQ(AutoSearch(model, WholeWell(model), upToD), SearchEnd::Finished);
-    EXPECT_GE(upToD.levels.size(), 18u);
-    Recorder beyond;
-    AutoSearchInput input = WholeWell(model);
-    input.E2 = model.D + 0.1L;
-    EXPECT_THROW(AutoSearch(model, input, beyond), EMathError);
-    EXPECT_EQ(beyond.levels.size(), upToD.levels.size());
+    const struct {
+        const char *name;
+        MorseModel model;
+        RunMethod method;
+        std::size_t least;
+    } cases[] = {
+        {"H2", Defaults::Molecule(), RunMethod::Fixed, 17},
+        {"HCl", MorseModelOf(1.2746L, 1.868L, 4.618L, 0.9796L), RunMethod::WellFollowing, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(ChooseRunMethod(c.model), c.method);
+        Recorder upToD;
+        EXPECT_EQ(AutoSearch(c.model, WholeWell(c.model), upToD), SearchEnd::Finished);
+        EXPECT_GE(upToD.levels.size(), c.least);
+        ASSERT_TRUE(upToD.limits);
+        EXPECT_FALSE(upToD.limits->StoppedAtDissociation);
+        for (const Extended E2 : {c.model.D + 0.1L, Extended(10)}) {
+            Recorder beyond;
+            AutoSearchInput input = WholeWell(c.model);
+            input.E2 = E2;
+            EXPECT_EQ(AutoSearch(c.model, input, beyond), SearchEnd::Finished);
+            ASSERT_EQ(beyond.levels.size(), upToD.levels.size());
+            for (std::size_t i = 0; i < upToD.levels.size(); ++i)
+                EXPECT_EQ(beyond.levels[i].V, upToD.levels[i].V) << i;
+            EXPECT_EQ(beyond.lastPercent, 100);
+            EXPECT_EQ(beyond.lastGauge, 100);
+            ASSERT_TRUE(beyond.limits);
+            EXPECT_TRUE(beyond.limits->StoppedAtDissociation);
+            EXPECT_EQ(beyond.limits->StoppedAt, c.model.D);
+        }
+    }
 }
 
 // Four decimals typed by hand find a level of HCl and of CO, as they do for H2; a few
