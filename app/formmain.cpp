@@ -482,8 +482,8 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
     }
     if (statusPanels[0]->text() == kCheckStopped)
         statusPanels[0]->clear();
-    if (!result.Message.empty())
-        ShowMessage(MessageKind::Information, QString::fromStdString(result.Message));
+    if (result.Found != LevelFound::None)
+        ShowMessage(MessageKind::Information, LevelFoundMessage(result.Found));
 }
 
 void TformMain::Button2Click()
@@ -560,7 +560,12 @@ void TformMain::AutoSearch()
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
     RecordingSearchSink recording(listing, lastRun, model, input, ui->Square1->isChecked());
-    const SearchEnd end = ::AutoSearch(model, input, recording);
+    SearchEnd end = SearchEnd::Finished;
+    try {
+        end = ::AutoSearch(model, input, recording);
+    } catch (const Refusal &refusal) {
+        throw Exception(RefusalText(refusal).toStdString());
+    }
     listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
     listing.Finish();
     formStatist->show();

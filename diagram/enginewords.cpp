@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
@@ -29,19 +30,51 @@ QString Number(Extended x, QChar decimalSeparator)
 // All the digits the fields show, as a number the student typed (D).
 QString Typed(Extended x, QChar decimalSeparator) { return FloatToStr(x).replace(DecimalSeparator(), decimalSeparator); }
 
+// About n, readable and with no decimal separator to choose: two significant digits in the
+// largest unit that leaves at least two digits, "950", "36 тыс.", "2100 млн", "19 млрд".
+QString Approximately(Extended n)
+{
+    static const struct {
+        Extended scale;
+        const char *word;
+    } units[] = {{1e12L, " трлн"}, {1e9L, " млрд"}, {1e6L, " млн"}, {1e3L, " тыс."}, {1, ""}};
+    const Extended digitScale = std::pow(10.0L, std::max<Extended>(0, std::floor(std::log10(n)) - 1));
+    const Extended rounded = std::round(n / digitScale) * digitScale;
+    for (const auto &unit : units) {
+        if (rounded / unit.scale >= 10 || unit.scale == 1) {
+            char digits[64];
+            std::snprintf(digits, sizeof digits, "%.0Lf", rounded / unit.scale);
+            return QString::fromLatin1(digits) + QString::fromUtf8(unit.word);
+        }
+    }
+    return {};
+}
+
 void Add(QString &note, const QString &sentence) { note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + sentence; }
 } // namespace
 
 QString RefusalText(const Refusal &refusal, const QString &typed)
 {
-    const QString quoted = !typed.isEmpty()            ? ShownText(typed)
-                           : !refusal.Typed.empty() ? QString::fromStdString(refusal.Typed)
-                                                    : FloatToStr(refusal.Value);
+    const QString quoted = !refusal.Typed.empty() ? QString::fromStdString(refusal.Typed)
+                           : !typed.isEmpty()     ? ShownText(typed)
+                                                  : FloatToStr(refusal.Value);
+    const QString step = QStringLiteral("Недопустимый шаг '%1': ").arg(quoted);
     switch (refusal.Reason) {
     case RefusalReason::EnergyNotBelowDissociation:
         return QStringLiteral("Энергия E = %1 эВ не ниже глубины ямы D = %2 эВ: выше D связанных уровней нет, "
                               "проверять там нечего")
             .arg(quoted, FloatToStr(refusal.Limit));
+    case RefusalReason::StepCannotAdvance:
+        return step + QStringLiteral("шаг должен быть больше нуля и не настолько мал, чтобы прибавление его не "
+                                     "меняло величину, которую он продвигает");
+    case RefusalReason::TooManySteps:
+        return step + QStringLiteral("понадобилось бы больше %1 шагов").arg(static_cast<long long>(refusal.Limit));
+    case RefusalReason::SearchTooLong:
+    case RefusalReason::CheckTooLong:
+        return step + QStringLiteral("%1 около %2 шагов интегрирования, это дольше полуминуты")
+                          .arg(refusal.Reason == RefusalReason::SearchTooLong ? QStringLiteral("поиск занял бы")
+                                                                              : QStringLiteral("проверка заняла бы"),
+                               Approximately(refusal.Limit));
     }
     return QString::fromStdString(refusal.Message());
 }
@@ -68,4 +101,19 @@ QString SearchNote(const SearchLimits &limits, QChar separator)
         Add(note, QStringLiteral("Поиск остановлен на D = %1 эВ: выше D связанных уровней нет.")
                       .arg(Typed(limits.StoppedAt, separator)));
     return note;
+}
+
+QString LevelFoundMessage(LevelFound found)
+{
+    switch (found) {
+    case LevelFound::First:
+        return QStringLiteral("Первый уровень энергии найден!");
+    case LevelFound::Second:
+        return QStringLiteral("Второй уровень энергии найден!");
+    case LevelFound::Third:
+        return QStringLiteral("Третий уровень энергии найден!");
+    case LevelFound::None:
+        break;
+    }
+    return {};
 }

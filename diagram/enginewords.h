@@ -4,10 +4,11 @@
 #include <QString>
 
 #include "physics/refusal.h"
+#include "search/manualcheck.h"
 
 // The refusal as the error box and stderr show it (without the closing full stop, which they
-// add). `typed` is the refused field's text where the caller has it; otherwise the refusal's
-// own text, or its number.
+// add). The refused input is quoted as the refusal carries its text (the steps), else as `typed`,
+// the field's text where the caller has it, else as its number.
 QString RefusalText(const Refusal &refusal, const QString &typed = {});
 
 struct SearchLimits;
@@ -15,3 +16,8 @@ struct SearchLimits;
 // What a finished search could not list, and where it stopped, as the status bar and stderr say
 // it, numbers with the given decimal separator; empty when every level of the interval was listed.
 QString SearchNote(const SearchLimits &limits, QChar decimalSeparator);
+
+// The message box of the progression for a level just found by hand; empty for none.
+QString LevelFoundMessage(LevelFound found);
+// The page gate's refusal: the automatic page opens after three levels found by hand.
+inline constexpr char kNeedThreeLevelsMessage[] = "Вы должны найти в ручном режиме три уровня энергии.";

@@ -28,6 +28,10 @@ struct MorseModel {
 // The model of a molecule from its four parameters.
 MorseModel MorseModelOf(Extended R0, Extended B, Extended D, Extended M);
 
+// A run of the H2 method ends once |psi| reaches this bound: beyond it psi only runs away. The
+// runs that follow the well stop at this many times psi's size in the well.
+inline constexpr Extended kRunStop = 2;
+
 // Every run starts at least this far out, A: the start radius without its shift.
 constexpr Extended kStartRadiusBase = 0.09000001L;
 
@@ -75,6 +79,18 @@ Extended ManualEndRadius(const MorseModel &model, Extended E);
 // the caller first, since its failures come first): R := rStart, Psi := 0, DPsi := StartSlope(E).
 ShootState StartRun(const MorseModel &model, Extended rStart, Extended E);
 
+// One semi-implicit Euler step of psi'' = MassFactor (V - E) psi with the potential V at the
+// step's radius: the slope is advanced first, and psi with the slope just advanced. Every run of
+// the program makes exactly these operations in this order: the levels found and drawn depend on
+// it to the last bit. Always inline, so that a run keeps psi and its slope in registers.
+[[gnu::always_inline]] inline void EulerStep(Extended V, Extended E, Extended massFactor, Extended h, Extended &psi,
+                                             Extended &dpsi)
+{
+    const Extended acc = (V - E) * massFactor * psi;
+    dpsi = dpsi + acc * h;
+    psi = psi + dpsi * h;
+}
+
 // One semi-implicit Euler step. The caller's work(state) runs after Psi has been advanced and
 // before the radius moves on, so it sees the new Psi at the radius where the step began. A step
 // that fails stores nothing but the potential.
@@ -82,9 +98,9 @@ template <class StepWork>
 inline void ShootStep(const MorseModel &model, ShootState &state, Extended E, Extended h, StepWork &&work)
 {
     state.V = Potential(model, state.R);
-    const Extended acc = (state.V - E) * model.MassFactor * state.Psi;
-    const Extended dpsi = state.DPsi + acc * h;
-    const Extended psi = state.Psi + dpsi * h;
+    Extended psi = state.Psi;
+    Extended dpsi = state.DPsi;
+    EulerStep(state.V, E, model.MassFactor, h, psi, dpsi);
     if (!std::isfinite(psi) || !std::isfinite(dpsi)) [[unlikely]]
         RaiseStepFailure(state.V, E, model.MassFactor, state.Psi, state.DPsi, h);
     state.DPsi = dpsi;
@@ -93,13 +109,13 @@ inline void ShootStep(const MorseModel &model, ShootState &state, Extended E, Ex
     state.R = state.R + h;
 }
 
-// The manual run: steps while R < REnd and |Psi| < 2, tested before each step. Returns where the
+// The manual run: steps while R < REnd and |Psi| < kRunStop, tested before each step. Returns where the
 // run stopped.
 template <class StepWork>
 inline ShootState RunManual(const MorseModel &model, ShootState state, Extended E, Extended h, Extended REnd,
                             StepWork &&work)
 {
-    while (state.R < REnd && (state.Psi < 2 && state.Psi > -2))
+    while (state.R < REnd && (state.Psi < kRunStop && state.Psi > -kRunStop))
         ShootStep(model, state, E, h, work);
     return state;
 }

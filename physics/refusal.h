@@ -11,12 +11,22 @@
 enum class RefusalReason {
     // A trial energy at or above the depth D: above D no level is bound. Value is E, Limit is D.
     EnergyNotBelowDissociation,
+    // A step (Typed, Value) of 0 or below, or so small that adding it no longer changes the value
+    // it steps: the loop would never end.
+    StepCannotAdvance,
+    // A step that advances, but one loop would take more than Limit steps.
+    TooManySteps,
+    // A step that would make the whole search, or the check, take about Limit integration steps:
+    // longer than half a minute.
+    SearchTooLong,
+    CheckTooLong,
 };
 
 class Refusal : public Exception {
 public:
     Refusal(RefusalReason reason, std::string typed, Extended value, Extended limit)
-        : Exception("refused"), Reason(reason), Typed(std::move(typed)), Value(value), Limit(limit)
+        : Exception("refused (" + std::to_string(static_cast<int>(reason)) + ") '" + typed + "'"), Reason(reason),
+          Typed(std::move(typed)), Value(value), Limit(limit)
     {
     }
 

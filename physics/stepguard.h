@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/core/errors.h"
+#include "physics/refusal.h"
 #include "platform/core/extended.h"
 
 // A step as the user typed it: its value, and its text for the refusal that quotes it.
@@ -22,13 +22,11 @@ inline bool StepAdvances(Extended step, Extended from, Extended to)
     return widest + step != widest && from + step != from;
 }
 
-// Raises an error naming the step's text as the user typed it.
+// Refuses the step (RefusalReason::StepCannotAdvance), with its text as the user typed it.
 inline void RequireAdvancingStep(const TypedStep &step, Extended from, Extended to)
 {
     if (!StepAdvances(step.Value, from, to))
-        throw Exception("Недопустимый шаг '" + step.Text +
-                        "': шаг должен быть больше нуля и не настолько мал, чтобы прибавление его "
-                        "не меняло величину, которую он продвигает");
+        throw Refusal(RefusalReason::StepCannotAdvance, step.Text, step.Value, 0);
 }
 
 // A step that advances but is so fine that one loop would take more steps than these holds the
@@ -37,10 +35,9 @@ inline void RequireAdvancingStep(const TypedStep &step, Extended from, Extended 
 constexpr Extended kMaxRadialSteps = 1e8L;
 constexpr Extended kMaxEnergySteps = 1e6L;
 
-// For a step already known to advance from `from` to `to`.
+// For a step already known to advance from `from` to `to` (RefusalReason::TooManySteps).
 inline void RequireBoundedLoop(const TypedStep &step, Extended from, Extended to, Extended maxSteps)
 {
     if ((to - from) / step.Value > maxSteps)
-        throw Exception("Недопустимый шаг '" + step.Text + "': понадобилось бы больше " +
-                        std::to_string(static_cast<long long>(maxSteps)) + " шагов");
+        throw Refusal(RefusalReason::TooManySteps, step.Text, step.Value, maxSteps);
 }

@@ -91,10 +91,10 @@ inline constexpr Extended kWellStartSlope = 1;
 // One run at E with the step h: ShootStep's arithmetic, operation for operation, with the
 // potential of step k supplied by `potential(k, r)` (computed, or read from a table). work(psi, r)
 // runs after every step, as for the fixed runs. Past the outer turning point the run stops once
-// |psi| reaches `bound` times its size (2, as the fixed runs stop at |psi| = 2).
+// |psi| reaches kRunStop times its size, as the fixed runs stop at |psi| = kRunStop.
 template <class Potential, class Work>
 WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
-                               Extended bound, Potential &&potential, Work &&work)
+                               Potential &&potential, Work &&work)
 {
     const Extended massFactor = model.MassFactor;
     Extended r = plan.Start;
@@ -106,9 +106,9 @@ WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan,
     std::size_t k = 0;
     const auto step = [&]() {
         v = potential(k, r);
-        const Extended acc = (v - E) * massFactor * psi;
-        const Extended nextDpsi = dpsi + acc * h;
-        const Extended nextPsi = psi + nextDpsi * h;
+        Extended nextPsi = psi;
+        Extended nextDpsi = dpsi;
+        EulerStep(v, E, massFactor, h, nextPsi, nextDpsi);
         if (!std::isfinite(nextPsi) || !std::isfinite(nextDpsi)) [[unlikely]]
             RaiseStepFailure(v, E, massFactor, psi, dpsi, h);
         dpsi = nextDpsi;
@@ -124,7 +124,7 @@ WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan,
         const Extended magnitude = std::fabs(psi);
         size = magnitude > size ? magnitude : size;
     }
-    const Extended stop = size > 0 ? bound * size : bound;
+    const Extended stop = size > 0 ? kRunStop * size : kRunStop;
     while (r < plan.End && std::fabs(psi) < stop)
         step();
     WellRunResult result;
@@ -137,9 +137,8 @@ WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan,
 
 // The same with the potential computed at every step.
 template <class Work>
-WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
-                               Extended bound, Work &&work)
+WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h, Work &&work)
 {
-    return RunWellFollowing(model, plan, E, h, bound, [&](std::size_t, Extended r) { return Potential(model, r); },
+    return RunWellFollowing(model, plan, E, h, [&](std::size_t, Extended r) { return Potential(model, r); },
                             work);
 }

@@ -241,15 +241,6 @@ SearchEnd SearchWithWellRuns(SearchPath path, const MorseModel &model, const Aut
 }
 } // namespace
 
-int SignOf(Extended x)
-{
-    if (x > 0)
-        return 1;
-    if (x < 0)
-        return -1;
-    return 0; // zero, or a value unordered with 0
-}
-
 SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
     return AutoSearchOn(SearchPath::Speculative, model, input, sink);

@@ -7,7 +7,7 @@
 // progress; tests and the benchmark compare them.
 #include <optional>
 
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 #include "search/runmethod.h"
 
 enum class SearchPath { Plain, Cached, Speculative };

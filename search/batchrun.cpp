@@ -19,7 +19,7 @@ struct Lane {
     ShootState start;
 };
 
-bool Continues(const Lane &lane) { return lane.r < lane.REnd && std::fabs(lane.psi) < 2; }
+bool Continues(const Lane &lane) { return lane.r < lane.REnd && std::fabs(lane.psi) < kRunStop; }
 
 // The start of a trial's run in the order a single run meets its failures: start radius, end
 // radius, start slope, then the refusal of a step too fine for this run.
@@ -75,15 +75,12 @@ void TableSteps(const Extended *values, Extended massFactor, Extended h, const E
     for (; index < end; ++index) {
         bool within = true;
         for (int i = 0; i < N; ++i)
-            within = within & (std::fabs(psi[i]) < 2);
+            within = within & (std::fabs(psi[i]) < kRunStop);
         if (!within)
             break;
         const Extended v = values[index];
-        for (int i = 0; i < N; ++i) {
-            const Extended acc = (v - E[i]) * massFactor * psi[i];
-            dpsi[i] = dpsi[i] + acc * h;
-            psi[i] = psi[i] + dpsi[i] * h;
-        }
+        for (int i = 0; i < N; ++i)
+            EulerStep(v, E[i], massFactor, h, psi[i], dpsi[i]);
     }
     for (int i = 0; i < N; ++i) {
         lanes[i].psi = psi[i];
@@ -109,16 +106,14 @@ void PlainSteps(const MorseModel &model, Extended h, Lane *lanes)
     for (;;) {
         bool go = true;
         for (int i = 0; i < N; ++i)
-            go = go & (r[i] < REnd[i]) & (std::fabs(psi[i]) < 2);
+            go = go & (r[i] < REnd[i]) & (std::fabs(psi[i]) < kRunStop);
         if (!go)
             break;
         Extended v[N];
         for (int i = 0; i < N; ++i)
             v[i] = MorseValue(model, r[i]);
         for (int i = 0; i < N; ++i) {
-            const Extended acc = (v[i] - E[i]) * massFactor * psi[i];
-            dpsi[i] = dpsi[i] + acc * h;
-            psi[i] = psi[i] + dpsi[i] * h;
+            EulerStep(v[i], E[i], massFactor, h, psi[i], dpsi[i]);
             r[i] = r[i] + h;
         }
     }

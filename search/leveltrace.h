@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/core/fpcheck.h"
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 
 class LevelTrace {
 public:

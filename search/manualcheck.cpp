@@ -8,27 +8,27 @@ void RequireBelowDissociation(const MorseModel &model, Extended E)
         throw Refusal(RefusalReason::EnergyNotBelowDissociation, {}, E, model.D);
 }
 
-std::string AdvanceProgression(LevelProgression &progression, Extended E)
+LevelFound AdvanceProgression(LevelProgression &progression, Extended E)
 {
     // Energies count as different levels when they differ in thousandths of an eV.
     const Extended rounded = Extended(Round(E * 1000)) / 1000;
     // From the highest state down, so that one level found raises the state by one at most.
-    std::string message;
+    LevelFound found = LevelFound::None;
     if (progression.LevelState == 2 && rounded != progression.Level1 && rounded != progression.Level2) {
         progression.LevelState = 3;
-        message = kThirdLevelMessage;
+        found = LevelFound::Third;
     }
     if (progression.LevelState == 1 && rounded != progression.Level1) {
         progression.Level2 = rounded;
         progression.LevelState = 2;
-        message = kSecondLevelMessage;
+        found = LevelFound::Second;
     }
     if (progression.LevelState == 0) {
         progression.Level1 = rounded;
         progression.LevelState = 1;
-        message = kFirstLevelMessage;
+        found = LevelFound::First;
     }
-    return message;
+    return found;
 }
 
 bool MayChangePage(LevelProgression &progression, bool noquest)

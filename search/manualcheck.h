@@ -3,7 +3,6 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
-#include <string>
 
 #include "physics/morsemodel.h"
 #include "physics/refusal.h"
@@ -12,17 +11,15 @@
 #include "search/runmethod.h"
 #include "search/workbound.h"
 
-// The progression's messages (information boxes) and the gate's refusal (an error box), UTF-8.
-inline constexpr char kFirstLevelMessage[] = "Первый уровень энергии найден!";
-inline constexpr char kSecondLevelMessage[] = "Второй уровень энергии найден!";
-inline constexpr char kThirdLevelMessage[] = "Третий уровень энергии найден!";
-inline constexpr char kNeedThreeLevelsMessage[] = "Вы должны найти в ручном режиме три уровня энергии.";
-
 struct LevelProgression {
     std::uint8_t LevelState = 0; // levels found so far by hand, 0..3
     Extended Level1 = 0;         // first level, eV, rounded to 0.001
     Extended Level2 = 0;         // second level
 };
+
+// A manual check whose tail is smaller than this has found a level: the wave function dies away
+// (the search asks for scan::kLevelTail).
+inline constexpr Extended kManualLevelTail = 0.05L;
 
 struct ManualCheckInput {
     Extended E = 0; // edE, the trial energy
@@ -38,19 +35,23 @@ public:
     virtual void TracePoint(Extended r, Extended psi) = 0;
 };
 
+// Which level of the progression a check has just found, for the window's message: none, or the
+// first, second or third.
+enum class LevelFound { None, First, Second, Third };
+
 struct ManualCheckResult {
     ShootState End;       // where the run stopped: radius, last potential, psi and its slope
     Extended Tail = 0;    // Psi at the end of the run
-    bool IsLevel = false; // |Tail| < 0.05
-    std::string Message;  // the progression's message to show (UTF-8), or empty
+    bool IsLevel = false; // |Tail| < kManualLevelTail
+    LevelFound Found = LevelFound::None;
 };
 
 // A check at E >= D is refused (RefusalReason::EnergyNotBelowDissociation) before anything is
 // drawn: above D no level is bound, and the run's end radius has no finite value there.
 void RequireBelowDissociation(const MorseModel &model, Extended E);
 
-// The progression for a level found at E; returns the message to show, or empty.
-std::string AdvanceProgression(LevelProgression &progression, Extended E);
+// The progression for a level found at E; returns which level it counted, if any.
+LevelFound AdvanceProgression(LevelProgression &progression, Extended E);
 
 // The check of a molecule that the fixed runs do not suit: the run follows the well
 // (physics/wellrun.h) and is made twice, once to measure the size of psi and once to report psi
@@ -59,8 +60,6 @@ template <class Sink>
 ManualCheckResult CheckEnergyFollowingTheWell(const MorseModel &model, LevelProgression &progression,
                                               const ManualCheckInput &input, Sink &sink)
 {
-    constexpr Extended kLevelTail = 0.05L;
-    constexpr Extended kRunBound = 2;
     const Extended E = input.E;
     const Extended h = input.Step.Value;
     const Extended rStart = WallStartRadius(model, E);
@@ -72,18 +71,18 @@ ManualCheckResult CheckEnergyFollowingTheWell(const MorseModel &model, LevelProg
     RequireBoundedLoop(input.Step, rStart, plan.End, kMaxRadialSteps / 2);
     RequireFeasibleCheck(rStart, rStart + 2 * (plan.End - rStart), input.Step);
 
-    const WellRunResult measured = RunWellFollowing(model, plan, E, h, kRunBound, [](Extended, Extended) noexcept {});
+    const WellRunResult measured = RunWellFollowing(model, plan, E, h, [](Extended, Extended) noexcept {});
     const Extended size = measured.Size > 0 ? measured.Size : 1;
     sink.EnergyLine(E, plan.End);
-    RunWellFollowing(model, plan, E, h, kRunBound, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });
+    RunWellFollowing(model, plan, E, h, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });
 
     ManualCheckResult result;
     result.End = measured.End;
     result.End.Psi = measured.Tail;
     result.Tail = measured.Tail;
-    result.IsLevel = std::fabs(result.Tail) < kLevelTail;
+    result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
     if (result.IsLevel)
-        result.Message = AdvanceProgression(progression, E);
+        result.Found = AdvanceProgression(progression, E);
     return result;
 }
 
@@ -95,8 +94,6 @@ template <std::derived_from<ManualCheckSink> Sink>
 ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
                               Sink &sink)
 {
-    // A tail this small means the wave function dies away: E is a level.
-    constexpr Extended kLevelTail = 0.05L;
     const Extended E = input.E;
     RequireBelowDissociation(model, E);
 
@@ -116,13 +113,13 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
     result.End = RunManual(model, start, E, input.Step.Value, rEnd,
                            [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });
     result.Tail = result.End.Psi;
-    result.IsLevel = std::fabs(result.Tail) < kLevelTail;
+    result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
     if (result.IsLevel)
-        result.Message = AdvanceProgression(progression, E);
+        result.Found = AdvanceProgression(progression, E);
     return result;
 }
 
-// The page gate: true when the page may change; when false the window shows
-// kNeedThreeLevelsMessage as an error. `noquest` is whether the first command-line parameter
+// The page gate: true when the page may change; when false the window says that three levels
+// must be found by hand first. `noquest` is whether the first command-line parameter
 // is exactly "noquest"; it opens the gate for the rest of the run.
 bool MayChangePage(LevelProgression &progression, bool noquest);

@@ -5,6 +5,8 @@
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
 #include "platform/core/errors.h"
+#include "search/potentialcache.h"
+#include "search/searchrun.h"
 
 namespace {
 // The probes step as the default search does; the size of psi in the well hardly depends on it.
@@ -15,15 +17,21 @@ constexpr Extended kProbedBinding = 0.01L;
 // A well with more levels than this is far from H2 (17): the fixed runs were never meant for it.
 constexpr long long kMostProbedLevels = 60;
 
-// The largest |psi| of the fixed run at E up to the outer turning point, or 2 once it reaches 2.
-Extended FixedRunSize(const MorseModel &model, Extended E)
+// The largest |psi| of the fixed run at E up to the outer turning point, or at least kRunStop
+// once it reaches it. The runs of one molecule read the potential from one table when they all
+// start at the same radius.
+Extended FixedRunSize(const MorseModel &model, PotentialCache &table, Extended E)
 {
     const Extended outer = OuterTurningPoint(model, E);
-    ShootState state = StartRun(model, StartRadius(model, E), E);
+    const ShootState start = StartRun(model, StartRadius(model, E), E);
     Extended size = 0;
-    while (state.R < outer && size < 2) {
-        ShootStep(model, state, E, kProbeStep, [](const ShootState &) noexcept {});
-        size = std::fmax(size, std::fabs(state.Psi));
+    const auto measure = [&size](Extended psi, Extended) noexcept { size = std::fmax(size, std::fabs(psi)); };
+    if (model.StartShift == 0) {
+        if (table.Size() == 0)
+            table.Start(model, start.R, kProbeStep);
+        RunCached<PsiBound::Below2>(model, table, start, E, kProbeStep, outer, measure);
+    } else {
+        RunPlain(model, start, E, kProbeStep, outer, PsiBound::Below2, measure);
     }
     return size;
 }
@@ -37,12 +45,13 @@ RunMethod ChooseRunMethod(const MorseModel &model)
     if (!highest || *highest >= kMostProbedLevels)
         return RunMethod::WellFollowing;
     try {
+        PotentialCache table;
         for (long long v = 0; v <= *highest; ++v) {
             const Extended E = MorseEnergy(model, v);
             if (model.D - E < kProbedBinding * model.D)
                 break;
-            const Extended size = FixedRunSize(model, E);
-            if (!(size >= kFixedLeastSize && size < 2))
+            const Extended size = FixedRunSize(model, table, E);
+            if (!(size >= kFixedLeastSize && size < kRunStop))
                 return RunMethod::WellFollowing;
         }
     } catch (const Exception &) {

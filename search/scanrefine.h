@@ -20,7 +20,7 @@
 
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 
 namespace scan {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).

@@ -3,7 +3,7 @@
 // beside the exact Morse spectrum.
 #include <set>
 
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 
 // `listed` holds the node counts of the levels listed; `top` is the highest energy whose tail the
 // runs could judge (E2 for the fixed runs).

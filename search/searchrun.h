@@ -9,14 +9,14 @@
 #include "physics/morsemodel.h"
 #include "search/potentialcache.h"
 
-// The scan and reset runs stop as soon as |Psi| reaches 2; the normalisation and drawing runs
-// go on while it is at most 2.
+// The scan and reset runs stop as soon as |Psi| reaches kRunStop; the normalisation and drawing
+// runs go on while it is at most kRunStop.
 enum class PsiBound { Below2, AtMost2 };
 
 inline bool WithinBound(PsiBound bound, Extended psi)
 {
     const Extended magnitude = std::fabs(psi);
-    return bound == PsiBound::Below2 ? magnitude < 2 : magnitude <= 2;
+    return bound == PsiBound::Below2 ? magnitude < kRunStop : magnitude <= kRunStop;
 }
 
 // Work is called as work(Psi, R) after Psi has been advanced and before the radius moves on.
@@ -54,9 +54,9 @@ ShootState RunCached(const MorseModel &model, PotentialCache &cache, const Shoot
             values = cache.Values();
             known = cache.Size();
         }
-        const Extended acc = (values[k] - E) * massFactor * psi;
-        const Extended nextDpsi = dpsi + acc * h;
-        const Extended nextPsi = psi + nextDpsi * h;
+        Extended nextPsi = psi;
+        Extended nextDpsi = dpsi;
+        EulerStep(values[k], E, massFactor, h, nextPsi, nextDpsi);
         if (!std::isfinite(nextPsi) || !std::isfinite(nextDpsi)) [[unlikely]]
             RaiseStepFailure(values[k], E, massFactor, psi, dpsi, h);
         dpsi = nextDpsi;

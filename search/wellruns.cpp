@@ -9,8 +9,6 @@
 #include "search/searchradii.h"
 
 namespace {
-// Scan and level runs stop once |psi| is twice its size beyond the outer turning point.
-constexpr Extended kRunBound = 2;
 // Halvings of the energy interval that find the highest energy whose tail can be judged.
 constexpr int kTopHalvings = 64;
 } // namespace
@@ -43,7 +41,7 @@ void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2)
 }
 
 std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
-                                    Extended E, Extended h, Extended bound)
+                                    Extended E, Extended h)
 {
     const Extended *values = table.Values();
     const Extended *radii = table.Radii();
@@ -60,18 +58,13 @@ std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCach
     Extended size = 0;
     std::size_t k = 0;
     for (; k < std::min(outer, end); ++k) {
-        const Extended acc = (values[k] - E) * massFactor * psi;
-        dpsi = dpsi + acc * h;
-        psi = psi + dpsi * h;
+        EulerStep(values[k], E, massFactor, h, psi, dpsi);
         const Extended magnitude = std::fabs(psi);
         size = magnitude > size ? magnitude : size; // not fmax: a library call for extended values
     }
-    const Extended stop = size > 0 ? bound * size : bound;
-    for (; k < end && std::fabs(psi) < stop; ++k) {
-        const Extended acc = (values[k] - E) * massFactor * psi;
-        dpsi = dpsi + acc * h;
-        psi = psi + dpsi * h;
-    }
+    const Extended stop = size > 0 ? kRunStop * size : kRunStop;
+    for (; k < end && std::fabs(psi) < stop; ++k)
+        EulerStep(values[k], E, massFactor, h, psi, dpsi);
     if (!std::isfinite(psi) || !std::isfinite(dpsi))
         return std::nullopt; // made again one step at a time, to raise what the step raises
     return size > 0 ? psi / size : psi;
@@ -88,7 +81,7 @@ bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, co
         if (!std::isfinite(plan.End))
             return false;
         RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
-        const Extended tail = RunWellFollowing(model, plan, E, spaceStep.Value, kRunBound, [](Extended, Extended) noexcept {}).Tail;
+        const Extended tail = RunWellFollowing(model, plan, E, spaceStep.Value, [](Extended, Extended) noexcept {}).Tail;
         if (std::fabs(tail) < scan::kLevelTail)
             return true;
         signs[k++] = SignOf(tail);
@@ -122,12 +115,12 @@ WellRunResult WellRuns::Run(Extended E, const WellRunPlan &plan, Work &&work)
     RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
     const Extended h = spaceStep.Value;
     if (!cache)
-        return RunWellFollowing(model, plan, E, h, kRunBound, work);
+        return RunWellFollowing(model, plan, E, h, work);
     cache->Reach(model, plan.End);
     const Extended *values = cache->Values();
     const std::size_t known = cache->Size();
     return RunWellFollowing(
-        model, plan, E, h, kRunBound,
+        model, plan, E, h,
         [&](std::size_t k, Extended r) { return k < known ? values[k] : Potential(model, r); }, work);
 }
 
@@ -139,7 +132,7 @@ Extended WellRuns::Scan(Extended E, Extended)
         return Run(E, plan, [](Extended, Extended) noexcept {}).Tail;
     RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
     cache->Reach(model, plan.End);
-    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, spaceStep.Value, kRunBound))
+    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, spaceStep.Value))
         return *tail;
     return Run(E, plan, [](Extended, Extended) noexcept {}).Tail; // to raise its failure, or past the table
 }

@@ -11,7 +11,7 @@
 
 #include "physics/stepguard.h"
 #include "physics/wellrun.h"
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 #include "search/leveltrace.h"
 #include "search/potentialcache.h"
 
@@ -32,7 +32,7 @@ void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2);
 // The tail of a scan run read from the table, as RunWellFollowing computes it to the bit; nothing
 // when the run would go past the table or a step fails (the plain run then raises the failure).
 std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
-                                    Extended E, Extended h, Extended bound);
+                                    Extended E, Extended h);
 
 // Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
 // differ in sign, or one of them is small. False where the tails cannot be judged.

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/errors.h"
-#include "platform/core/exponential.h"
 #include "platform/core/fpcheck.h"
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
-#include "search/autosearch.h"
+#include "search/searchtypes.h"
 #include "search/potentialcache.h"
+#include "search/searchradii.h"
 #include "search/wellruns.h"
 
 namespace {
@@ -45,19 +44,18 @@ Extended ScanRunSteps(const MorseModel &model, Extended E, Extended E2, Extended
     if (!(E + 0.001L > 0))
         return -1; // the start slope's logarithm fails
     try {
-        const Extended start = model.StartShift == 0 ? 0.09000001L : StartRadius(model, E);
-        const Extended end = fp::Checked(EndBase(model, E) + fp::Div(E, E2) + 0.5L);
+        const Extended start = model.StartShift == 0 ? kStartRadiusBase : StartRadius(model, E);
+        const Extended end = ScanEndRadius(model, E, E2);
         return std::max<Extended>(0, (end - start) / h + 1);
     } catch (const EMathError &) {
         return -1;
     }
 }
 
-// The Morse oscillator's quantum w = 2 B sqrt(D / MassFactor), or nothing (0) when the model
-// has no such spectrum.
+// The Morse oscillator's quantum, or nothing (0) when the model has no such spectrum.
 Extended SpectrumQuantum(const MorseModel &model)
 {
-    const Extended w = 2 * model.B * std::sqrt(model.D / model.MassFactor);
+    const Extended w = MorseQuantum(model);
     return model.B > 0 && model.D > 0 && model.MassFactor > 0 && std::isfinite(w) && w > 0 ? w : 0;
 }
 
@@ -80,32 +78,11 @@ Extended Oscillations(const MorseModel &model, Extended E, Extended r1, Extended
     Extended phase = 0;
     for (int i = 0; i < kSamples; ++i) {
         const Extended r = r1 + (i + 0.5L) * dr;
-        const Extended damping = 1 - Exponential(-model.B * (r - model.R0));
-        const Extended k2 = model.MassFactor * (E - model.D * (damping * damping));
+        const Extended k2 = model.MassFactor * (E - MorseValue(model, r));
         if (k2 > 0 && std::isfinite(k2))
             phase += std::sqrt(k2) * dr;
     }
     return phase / 3.14159265358979323846L;
-}
-
-// About n, readable and with no decimal separator to choose: two significant digits in the
-// largest unit that leaves at least two digits, "950", "36 тыс.", "2100 млн", "19 млрд".
-std::string Approximately(Extended n)
-{
-    static const struct {
-        Extended scale;
-        const char *word;
-    } units[] = {{1e12L, " трлн"}, {1e9L, " млрд"}, {1e6L, " млн"}, {1e3L, " тыс."}, {1, ""}};
-    const Extended digitScale = std::pow(10.0L, std::max<Extended>(0, std::floor(std::log10(n)) - 1));
-    const Extended rounded = std::round(n / digitScale) * digitScale;
-    for (const auto &unit : units) {
-        if (rounded / unit.scale >= 10 || unit.scale == 1) {
-            char digits[64];
-            std::snprintf(digits, sizeof digits, "%.0Lf", rounded / unit.scale);
-            return digits + std::string(unit.word);
-        }
-    }
-    return {};
 }
 
 // A search that follows the well reads the potential from its table: 8-9 ns a step, measured
@@ -119,10 +96,9 @@ constexpr Extended kWellRunsPerLevel = 20;
 // The scan's energies are sampled at most this many times to estimate their runs.
 constexpr int kScanSamples = 256;
 
-[[noreturn]] void RefuseStep(const std::string &stepText, const char *task, Extended steps)
+[[noreturn]] void RefuseStep(const TypedStep &step, RefusalReason reason, Extended steps)
 {
-    throw Exception("Недопустимый шаг '" + stepText + "': " + task + " около " + Approximately(steps) +
-                    " шагов интегрирования, это дольше полуминуты");
+    throw Refusal(reason, step.Text, step.Value, steps);
 }
 } // namespace
 
@@ -156,9 +132,10 @@ SearchWork EstimateSearchWork(const MorseModel &model, Extended E1, Extended E2,
         Extended spectrumRuns = kSpareLevels * work.LongestRun;
         Extended count = 0;
         for (Extended v = FirstLevelFrom(model, w, E1); count < maxLevels; ++v, ++count) {
-            const Extended x = v + 0.5L;
-            const Extended level = w * x - w * w * x * x / (4 * model.D);
-            if (!(level < E2 && level < model.D && x < 2 * model.D / w))
+            if (!(v + 0.5L < 2 * model.D / w && v < 1e18L))
+                break; // past the top of the spectrum
+            const Extended level = MorseEnergy(model, static_cast<long long>(v));
+            if (!(level < E2 && level < model.D))
                 break;
             const Extended steps = ScanRunSteps(model, level + coarseStep, E2, h);
             spectrumRuns += steps < 0 ? work.LongestRun : std::min(steps, work.LongestRun);
@@ -168,7 +145,7 @@ SearchWork EstimateSearchWork(const MorseModel &model, Extended E1, Extended E2,
             levelRuns = spectrumRuns;
         }
     } else {
-        const Extended start = model.StartShift == 0 ? 0.09000001L : 0;
+        const Extended start = model.StartShift == 0 ? kStartRadiusBase : 0;
         const Extended count = std::ceil(Oscillations(model, top, start, start + work.LongestRun * h));
         if (std::isfinite(count) && count + kSpareLevels < maxLevels) {
             levels = count + kSpareLevels;
@@ -201,7 +178,7 @@ void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, co
     // A coarse step finer than a tenth of the default's over the default interval is the
     // likelier cause when it makes the scan the larger part; a finer radial step lengthens both.
     const bool manyEnergies = (E2 - E1) / coarseStep.Value > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? coarseStep.Text : radialStep.Text, "поиск занял бы",
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? coarseStep : radialStep, RefusalReason::SearchTooLong,
                work.Total());
 }
 
@@ -209,7 +186,7 @@ void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step)
 {
     const Extended steps = (rEnd - rStart) / step.Value;
     if (steps > CheckStepBudget())
-        RefuseStep(step.Text, "проверка заняла бы", steps);
+        RefuseStep(step, RefusalReason::CheckTooLong, steps);
 }
 
 SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
@@ -253,6 +230,6 @@ void RequireFeasibleWellSearch(const MorseModel &model, const AutoSearchInput &i
     if (work.Total() * kWellStepSeconds <= kSecondsAllowed)
         return;
     const bool manyEnergies = (input.E2 - input.E1) / input.Step.Value > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step.Text : input.SpaceStep.Text,
-               "поиск занял бы", work.Total());
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step : input.SpaceStep,
+               RefusalReason::SearchTooLong, work.Total());
 }

@@ -25,8 +25,8 @@ SearchWork EstimateSearchWork(const MorseModel &model, Extended E1, Extended E2,
 Extended SearchStepBudget(const MorseModel &model, const SearchWork &work);
 Extended CheckStepBudget();
 
-// Refuse, with an Exception naming the step as typed, a search or a check that would take
-// longer than its budget. The search names the coarse step when it brings many trial energies
+// Refuse (RefusalReason::SearchTooLong, CheckTooLong), with the step as typed, a search or a
+// check that would take longer than its budget. The search names the coarse step when it brings many trial energies
 // and the scan costs more than the refinements, otherwise the radial step.
 void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
                            const TypedStep &radialStep);

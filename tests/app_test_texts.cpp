@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 
+#include "diagram/enginewords.h"
 #include "app/gauge.h"
 #include "app/leveltable.h"
 #include "app/searchlisting.h"
@@ -56,6 +57,8 @@ QString BoxText(const std::function<void()> &run)
 {
     try {
         run();
+    } catch (const Refusal &refusal) {
+        return WithFullStop(RefusalText(refusal));
     } catch (const std::exception &error) {
         return WithFullStop(ErrorText(error));
     }

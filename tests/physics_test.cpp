@@ -268,8 +268,10 @@ TEST(StepGuardTest, RefusesStepsThatCannotAdvance)
             try {
                 RequireAdvancingStep(TypedStep{c.step, "0,0"}, c.from, c.to);
                 ADD_FAILURE() << "accepted " << double(c.step);
-            } catch (const Exception &error) {
-                EXPECT_NE(error.Message().find("'0,0'"), std::string::npos) << error.Message();
+            } catch (const Refusal &refusal) {
+                EXPECT_EQ(refusal.Reason, RefusalReason::StepCannotAdvance);
+                EXPECT_EQ(refusal.Typed, "0,0");
+                EXPECT_TRUE(refusal.Value == c.step || (std::isnan(c.step) && std::isnan(refusal.Value)));
             }
         }
     }
@@ -292,9 +294,11 @@ TEST(StepGuardTest, RefusesStepsSoFineThatALoopWouldNotEndInPractice)
         bool refused = false;
         try {
             RequireBoundedLoop(TypedStep{c.step, "1e-7"}, c.from, c.to, c.maxSteps);
-        } catch (const Exception &error) {
+        } catch (const Refusal &refusal) {
             refused = true;
-            EXPECT_EQ(error.Message().rfind("Недопустимый шаг '1e-7'", 0), 0u) << error.Message();
+            EXPECT_EQ(refusal.Reason, RefusalReason::TooManySteps);
+            EXPECT_EQ(refusal.Typed, "1e-7");
+            EXPECT_EQ(refusal.Limit, c.maxSteps);
         }
         EXPECT_EQ(refused, c.refused) << double(c.step);
     }

@@ -8,11 +8,13 @@
 #include <limits>
 #include <vector>
 
+#include "diagram/enginewords.h"
 #include "diagram/diagram.h"
 #include "diagram/leveldrawing.h"
 #include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
 #include "platform/gui/numtext.h"
+#include "search/autosearch.h"
 #include "search/autosearchpath.h"
 #include "search/defaults.h"
 #include "search/searchrun.h"
@@ -244,8 +246,8 @@ TEST(AutoSearch, StepsThatCannotAdvanceAreRefused)
             ADD_FAILURE() << "accepted " << c.step << " " << c.space;
         } catch (const EMathError &) {
             ADD_FAILURE() << "floating-point error instead of a refusal for " << c.step << " " << c.space;
-        } catch (const Exception &e) {
-            EXPECT_NE(QString::fromStdString(e.Message()).indexOf(QString("'%1'").arg(c.named)), -1) << e.Message();
+        } catch (const Refusal &refusal) {
+            EXPECT_NE(RefusalText(refusal).indexOf(QString("'%1'").arg(c.named)), -1) << refusal.Message();
         }
         EXPECT_EQ(rig.Levels(), 0);
         EXPECT_TRUE(rig.captions.empty());
@@ -261,8 +263,8 @@ TEST(AutoSearch, RadialStepTooFineStopsTheSearchAtItsFirstRun)
     try {
         rig.Search(Input("0", "4.7471", "0.005", "1e-8"));
         ADD_FAILURE() << "accepted 1e-8";
-    } catch (const Exception &e) {
-        EXPECT_EQ(e.Message().rfind("Недопустимый шаг '1e-8'", 0), 0u) << e.Message();
+    } catch (const Refusal &refusal) {
+        EXPECT_TRUE(RefusalText(refusal).startsWith(QStringLiteral("Недопустимый шаг '1e-8'"))) << refusal.Message();
     }
     EXPECT_EQ(rig.Levels(), 0);
 }

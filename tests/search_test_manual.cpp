@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diagram/diagram.h"
+#include "diagram/enginewords.h"
 #include "diagram/leveldrawing.h"
 #include "platform/core/rounding.h"
 #include "platform/gui/numtext.h"
@@ -96,7 +97,7 @@ TEST_F(ManualCheckTest, TailsMatchAnIndependentIntegration)
         EXPECT_EQ(result.End.Psi, result.Tail);
         const bool level = std::fabs(run.tail) < 0.05L;
         EXPECT_EQ(result.IsLevel, level);
-        EXPECT_EQ(result.Message, level ? kFirstLevelMessage : "");
+        EXPECT_EQ(result.Found, level ? LevelFound::First : LevelFound::None);
         EXPECT_EQ(progression.LevelState, level ? 1 : 0);
     }
 }
@@ -163,7 +164,7 @@ TEST_F(ManualCheckTest, ProgressionCountsThousandthsOnce)
         Extended E;
         int stateAfter;
         Extended level1, level2;
-        const char *message;
+        LevelFound found;
     };
     struct Sequence {
         const char *name;
@@ -171,32 +172,32 @@ TEST_F(ManualCheckTest, ProgressionCountsThousandthsOnce)
     };
     const Sequence sequences[] = {
         {"near 0.27",
-         {{0.27L, 1, 0.27L, 0, kFirstLevelMessage},
-          {0.2703L, 1, 0.27L, 0, ""}, // 0.270 again
-          {0.2706L, 2, 0.27L, 0.271L, kSecondLevelMessage},
-          {0.2704L, 2, 0.27L, 0.271L, ""},
-          {0.2714L, 2, 0.27L, 0.271L, ""},
-          {1.5L, 3, 0.27L, 0.271L, kThirdLevelMessage},
-          {2.5L, 3, 0.27L, 0.271L, ""}}},
+         {{0.27L, 1, 0.27L, 0, LevelFound::First},
+          {0.2703L, 1, 0.27L, 0, LevelFound::None}, // 0.270 again
+          {0.2706L, 2, 0.27L, 0.271L, LevelFound::Second},
+          {0.2704L, 2, 0.27L, 0.271L, LevelFound::None},
+          {0.2714L, 2, 0.27L, 0.271L, LevelFound::None},
+          {1.5L, 3, 0.27L, 0.271L, LevelFound::Third},
+          {2.5L, 3, 0.27L, 0.271L, LevelFound::None}}},
         // 0.0625 and 0.1875 are exact halves of a thousandth: they go to the even neighbour.
         {"halves to even",
-         {{0.0625L, 1, 0.062L, 0, kFirstLevelMessage},
-          {0.062L, 1, 0.062L, 0, ""},
-          {0.1875L, 2, 0.062L, 0.188L, kSecondLevelMessage},
-          {0.188L, 2, 0.062L, 0.188L, ""},
-          {0.063L, 3, 0.062L, 0.188L, kThirdLevelMessage}}},
+         {{0.0625L, 1, 0.062L, 0, LevelFound::First},
+          {0.062L, 1, 0.062L, 0, LevelFound::None},
+          {0.1875L, 2, 0.062L, 0.188L, LevelFound::Second},
+          {0.188L, 2, 0.062L, 0.188L, LevelFound::None},
+          {0.063L, 3, 0.062L, 0.188L, LevelFound::Third}}},
         // Levels need not come in order, nor be positive.
         {"any order",
-         {{1.2658L, 1, 1.266L, 0, kFirstLevelMessage},
-          {-0.0004L, 2, 1.266L, 0, kSecondLevelMessage}, // -0.000 is 0
-          {0.0004L, 2, 1.266L, 0, ""},
-          {0.783L, 3, 1.266L, 0, kThirdLevelMessage}}},
+         {{1.2658L, 1, 1.266L, 0, LevelFound::First},
+          {-0.0004L, 2, 1.266L, 0, LevelFound::Second}, // -0.000 is 0
+          {0.0004L, 2, 1.266L, 0, LevelFound::None},
+          {0.783L, 3, 1.266L, 0, LevelFound::Third}}},
     };
     for (const Sequence &sequence : sequences) {
         LevelProgression state;
         for (const Step &step : sequence.steps) {
             SCOPED_TRACE(testing::Message() << sequence.name << ", E = " << double(step.E));
-            EXPECT_EQ(AdvanceProgression(state, step.E), step.message);
+            EXPECT_EQ(AdvanceProgression(state, step.E), step.found);
             EXPECT_EQ(state.LevelState, step.stateAfter);
             EXPECT_EQ(state.Level1, step.level1);
             EXPECT_EQ(state.Level2, step.level2);
@@ -210,23 +211,23 @@ TEST_F(ManualCheckTest, ThreeRealLevelsFoundByHand)
         const char *energy;
         bool level;
         int stateAfter;
-        const char *message;
+        LevelFound found;
     };
     const Step steps[] = {
-        {"0.2688", true, 1, kFirstLevelMessage},
-        {"0.26885", true, 1, ""}, // the same level in thousandths
-        {"0.27", false, 1, ""},
-        {"0.783", true, 2, kSecondLevelMessage},
-        {"0.26875", false, 2, ""}, // tail just above 0.05
-        {"1.2658", true, 3, kThirdLevelMessage},
-        {"0.2688", true, 3, ""},
+        {"0.2688", true, 1, LevelFound::First},
+        {"0.26885", true, 1, LevelFound::None}, // the same level in thousandths
+        {"0.27", false, 1, LevelFound::None},
+        {"0.783", true, 2, LevelFound::Second},
+        {"0.26875", false, 2, LevelFound::None}, // tail just above 0.05
+        {"1.2658", true, 3, LevelFound::Third},
+        {"0.2688", true, 3, LevelFound::None},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.energy);
         Draw(700, 400);
         const ManualCheckResult result = Check(step.energy);
         EXPECT_EQ(result.IsLevel, step.level);
-        EXPECT_EQ(result.Message, step.message);
+        EXPECT_EQ(result.Found, step.found);
         EXPECT_EQ(progression.LevelState, step.stateAfter);
     }
     EXPECT_EQ(progression.Level1, 0.269L);
@@ -242,9 +243,9 @@ TEST_F(ManualCheckTest, AWellMovedInwardIsFollowed)
     ASSERT_LE(ManualEndRadius(model, 0.1L), StartRadius(model, 0.1L));
     const ManualCheckResult below = Check("0.1");
     EXPECT_FALSE(below.IsLevel);
-    EXPECT_EQ(below.Message, "");
+    EXPECT_EQ(below.Found, LevelFound::None);
     EXPECT_LT(below.End.R, 0); // where the well is, far inside the fixed start radius
-    EXPECT_EQ(Check("0.2688").Message, kFirstLevelMessage);
+    EXPECT_EQ(Check("0.2688").Found, LevelFound::First);
 }
 
 TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
@@ -289,8 +290,11 @@ TEST_F(ManualCheckTest, FailuresLeaveThePictureAndTheProgression)
             ADD_FAILURE() << "no failure";
         } catch (const Exception &error) {
             if (c.refusedStep) {
-                EXPECT_NE(error.Message().find(c.message), std::string::npos) << error.Message();
-                EXPECT_EQ(error.Message().rfind("Недопустимый шаг", 0), 0u) << error.Message();
+                const Refusal *refusal = dynamic_cast<const Refusal *>(&error);
+                ASSERT_NE(refusal, nullptr) << error.Message();
+                const std::string text = RefusalText(*refusal).toStdString();
+                EXPECT_NE(text.find(c.message), std::string::npos) << text;
+                EXPECT_EQ(text.rfind("Недопустимый шаг", 0), 0u) << text;
             } else {
                 EXPECT_EQ(error.Message(), c.message);
             }
@@ -341,7 +345,7 @@ TEST(PageGateTest, ThreeLevelsOrNoquest)
     LevelProgression progression;
     MayChangePage(progression, true);
     EXPECT_TRUE(MayChangePage(progression, false));
-    EXPECT_EQ(AdvanceProgression(progression, 0.269L), "");
+    EXPECT_EQ(AdvanceProgression(progression, 0.269L), LevelFound::None);
     EXPECT_EQ(Utf8(kNeedThreeLevelsMessage), QStringLiteral("Вы должны найти в ручном режиме три уровня энергии."));
 }
 

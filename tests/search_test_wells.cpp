@@ -10,6 +10,7 @@
 
 #include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
+#include "search/autosearch.h"
 #include "search/autosearchpath.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
@@ -309,8 +310,8 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
         try {
             AutoSearch(iodine, c.input, none);
             ADD_FAILURE() << c.named << " was not refused";
-        } catch (const Exception &e) {
-            const std::string message = e.what();
+        } catch (const Refusal &refusal) {
+            const std::string message = RefusalText(refusal).toStdString();
             EXPECT_NE(message.find(c.named), std::string::npos) << message;
             EXPECT_NE(message.find("поиск занял бы"), std::string::npos) << message;
         }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/enginewords.h"
 #include "platform/core/errors.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
@@ -37,15 +38,17 @@ struct Recorder : AutoSearchSink, ManualCheckSink {
     void EnergyLine(Extended, Extended) override { ++reports; }
 };
 
-// Outcome of a try: "" when accepted, otherwise the message.
+// Outcome of a try: "" when accepted, otherwise the refusal as the user reads it.
 template <class Try>
-std::string Refusal(Try &&attempt)
+std::string Refused(Try &&attempt)
 {
     try {
         attempt();
         return "";
+    } catch (const Refusal &refusal) {
+        return RefusalText(refusal).toStdString();
     } catch (const Exception &e) {
-        return e.Message().empty() ? "(empty message)" : e.Message();
+        return "(not a refusal) " + e.Message();
     }
 }
 
@@ -83,7 +86,7 @@ TEST(WorkBound, SearchStepsAroundTheBound)
                                         << " h " << c.space);
         const DecimalSeparatorScope point(u'.');
         Recorder sink;
-        const std::string refusal = Refusal([&] {
+        const std::string refusal = Refused([&] {
             AutoSearch(Defaults::Molecule(c.M), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
         });
         if (!c.refusedStep) {
@@ -114,7 +117,7 @@ TEST(WorkBound, ManualStepsAroundTheBound)
         SCOPED_TRACE(testing::Message() << double(c.E) << " / " << c.step);
         if (!c.refused) {
             // Not run, for the accepted steps take up to half a minute: the check's own radii pass.
-            EXPECT_EQ(Refusal([&] {
+            EXPECT_EQ(Refused([&] {
                           RequireFeasibleCheck(StartRadius(model, c.E), ManualEndRadius(model, c.E), Step(c.step));
                       }),
                       "");
@@ -122,7 +125,7 @@ TEST(WorkBound, ManualStepsAroundTheBound)
         }
         LevelProgression progression;
         Recorder sink;
-        const std::string refusal = Refusal([&] { CheckEnergy(model, progression, {c.E, Step(c.step)}, sink); });
+        const std::string refusal = Refused([&] { CheckEnergy(model, progression, {c.E, Step(c.step)}, sink); });
         EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.step + "': проверка заняла бы около ", 0), 0u)
             << refusal;
         EXPECT_EQ(sink.reports, 0);

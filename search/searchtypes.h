@@ -1,0 +1,78 @@
+#pragma once
+// The words of the search, shared by its parts and by those who call it: what a search is asked
+// (the interval and its two steps), what it finds (levels, and what it could not list), how it
+// reports on its way (the sink) and how it ends.
+#include <string>
+
+#include "physics/morsemodel.h"
+#include "physics/stepguard.h"
+
+struct AutoSearchInput {
+    Extended E1 = 0;     // edE1
+    Extended E2 = 0;     // edE2
+    TypedStep Step;      // edStepAuto, the coarse energy step
+    TypedStep SpaceStep; // edStepAuto2, the radial step
+};
+
+struct FoundLevel {
+    int Index = 0;       // 0 for the first level this search records
+    std::string Label;   // Index in decimal, with "+" in front when E1 is not 0
+    Extended Energy = 0; // eV
+    long long V = 0;     // the nodes of its wave function in the well: its vibrational quantum number
+};
+
+// What a finished search could not list, set against the exact Morse spectrum of the model.
+struct SearchLimits {
+    long long LevelsInInterval = 0; // bound levels of the exact spectrum from E1 to E2
+    long long Listed = 0;
+    // Levels closer to their neighbours than the coarse step: the scan passed over them, a
+    // coarse step of StepToFind would find them.
+    long long PassedOver = 0;
+    Extended StepToFind = 0;
+    // Levels too close to D for the runs to judge their tails: left out.
+    long long NearDissociation = 0;
+    // The radial step lowers the listed levels by up to this fraction of their spacing
+    // (physics/wellrun.h); a radial step of SpaceStepToFind would keep it below 1 %.
+    Extended StepShift = 0;
+    Extended SpaceStepToFind = 0;
+    bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
+    // E2 lay above D: the search was the search up to D (StoppedAt), above which no level is bound.
+    bool StoppedAtDissociation = false;
+    Extended StoppedAt = 0;
+    Extended LowestLevel = 0;      // the exact v = 0, when there is one
+};
+
+// What the search meets on its way, in this order. A failure raises out of the search after the
+// reports made until then.
+class AutoSearchSink {
+public:
+    virtual ~AutoSearchSink() = default;
+    // At the start of every iteration: E / E2 in percent, then its whole-number rounding. The
+    // rounding of a runaway percentage fails after the percentage has been reported.
+    virtual void Progress(Extended percent) = 0;
+    virtual void Gauge(int percent) = 0;
+    // A level recorded (accepted at or above E1).
+    virtual void Level(const FoundLevel &level) = 0;
+    // The level's trace: its energy with the end radius of its run, then the run's points, psi
+    // normalised by the sum of |psi| over the run and times 2500, at the radius where each step began.
+    virtual void TraceStart(Extended energy, Extended runEnd) = 0;
+    virtual void TracePoint(Extended r, Extended y) = 0;
+    // Asked at every iteration after the gauge: whether the user wants the search to end here.
+    virtual bool StopRequested() { return false; }
+    // After a search that finished: what it could not list, and why.
+    virtual void Limits(const SearchLimits &) {}
+};
+
+// How a search that raised nothing ended: past E2, or at the user's request, with the levels
+// reported until then.
+enum class SearchEnd { Finished, Stopped };
+
+// SignOf(x): +1, -1, or 0 for zero and for a value unordered with 0.
+inline int SignOf(Extended x)
+{
+    if (x > 0)
+        return 1;
+    if (x < 0)
+        return -1;
+    return 0; // zero, or a value unordered with 0
+}
