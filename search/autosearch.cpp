@@ -166,13 +166,13 @@ private:
     // always been listed (within 1.4 % and 3.5 %), near enough that a row names its level.
     static constexpr Extended kListedWithin = 0.05L;
 
-    bool ConfirmedByTheWell(Extended E, long long v) const
+    bool ConfirmedByTheWell(Extended E, long long v)
     {
         const std::optional<Extended> spacing = MorseSpacing(model, v);
         if (!spacing)
             return false;
         const Extended margin = kListedWithin * *spacing;
-        return E + margin < model.D && WellRunsBracketALevel(model, E - margin, E + margin, spaceStep);
+        return E + margin < model.D && WellRunsBracketALevel(model, E - margin, E + margin, spaceStep, confirming);
     }
 
     const MorseModel &model;
@@ -181,6 +181,7 @@ private:
     Runner runner;
     std::optional<SpeculativeTrials> ahead;
     LevelTrace trace;
+    PotentialCache confirming; // the potential of the runs that confirm a level
 };
 
 SearchEnd SearchWithFixedRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input,

@@ -25,7 +25,11 @@ Extended FixedRunSize(const MorseModel &model, PotentialCache &table, Extended E
     const Extended outer = OuterTurningPoint(model, E);
     const ShootState start = StartRun(model, StartRadius(model, E), E);
     Extended size = 0;
-    const auto measure = [&size](Extended psi, Extended) noexcept { size = std::fmax(size, std::fabs(psi)); };
+    // Not fmax: a library call for extended values.
+    const auto measure = [&size](Extended psi, Extended) noexcept {
+        const Extended magnitude = std::fabs(psi);
+        size = magnitude > size ? magnitude : size;
+    };
     if (model.StartShift == 0) {
         if (table.Size() == 0)
             table.Start(model, start.R, kProbeStep);

@@ -70,18 +70,31 @@ std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCach
     return size > 0 ? psi / size : psi;
 }
 
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep)
+bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep,
+                           PotentialCache &table)
 {
     const Extended start = WallStartRadius(model, E2);
     const Extended farthest = start + kWellReach;
+    const WellRunPlan plans[2] = {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)};
+    // Both runs start at the same radius with the same step: they read the potential from one
+    // table, value for value what each would compute itself.
+    table.Start(model, start, spaceStep.Value);
     int signs[2];
     int k = 0;
-    for (const Extended E : {E1, E2}) {
-        const WellRunPlan plan = PlanWellRun(model, E, start, farthest);
+    for (const WellRunPlan &plan : plans) {
+        const Extended E = k == 0 ? E1 : E2;
         if (!std::isfinite(plan.End))
             return false;
         RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
-        const Extended tail = RunWellFollowing(model, plan, E, spaceStep.Value, [](Extended, Extended) noexcept {}).Tail;
+        table.Reach(model, plan.End);
+        const Extended *values = table.Values();
+        const std::size_t known = table.Size();
+        const Extended tail =
+            RunWellFollowing(
+                model, plan, E, spaceStep.Value,
+                [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
+                [](Extended, Extended) noexcept {})
+                .Tail;
         if (std::fabs(tail) < scan::kLevelTail)
             return true;
         signs[k++] = SignOf(tail);

@@ -35,8 +35,10 @@ std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCach
                                     Extended E, Extended h);
 
 // Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
-// differ in sign, or one of them is small. False where the tails cannot be judged.
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep);
+// differ in sign, or one of them is small. False where the tails cannot be judged. `table` is
+// started anew for the two runs; kept by the caller, its memory serves call after call.
+bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep,
+                           PotentialCache &table);
 
 class WellRuns {
 public:
