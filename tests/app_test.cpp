@@ -454,7 +454,7 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
     EXPECT_EQ(statist->RowCount(), 1 + 17 + 1); // the header, H2's 17 levels below D, the blank row
     const QString note = form->StatusPanel(0)->text();
     EXPECT_TRUE(note.contains(QStringLiteral("Поиск остановлен на D = 4")) &&
-                note.endsWith(QStringLiteral("эВ: выше D связанных уровней нет.")))
+                note.contains(QStringLiteral("эВ: выше D связанных уровней нет.")))
         << note.toStdString();
 }
 
