@@ -5,11 +5,9 @@
 #include <cmath>
 
 #include "platform/gui/numtext.h"
-#include "search/searchlimits.h"
+#include "diagram/enginewords.h"
 
 namespace {
-// The check's bound on the tail (ManualCheckResult::IsLevel).
-constexpr Extended kLevelTailBound = 0.05L;
 
 // A text of FloatToStrF, whose separator is DecimalSeparator(), written without its exponent.
 QString WithoutExponent(const QString &general)
@@ -129,13 +127,13 @@ QString ParameterCaption(const RunRecord &record, QChar decimalSeparator)
 QString RunNotes(const RunRecord &record, QChar decimalSeparator)
 {
     if (record.Search && record.Limits)
-        return QString::fromStdString(SearchNote(*record.Limits, decimalSeparator.toLatin1()));
+        return SearchNote(*record.Limits, decimalSeparator);
     if (record.Check && record.Verdict) {
         // The tail in plain decimals while it is of a readable size; a runaway one with its power.
         const Extended tail = record.Verdict->Tail;
         const QString tailText =
             std::fabs(tail) < 1e6L ? PlainNumber(tail, 3, decimalSeparator) : ReportNumber(tail, 3, decimalSeparator);
-        const QString bound = PlainNumber(kLevelTailBound, 3, decimalSeparator);
+        const QString bound = PlainNumber(kManualLevelTail, 3, decimalSeparator);
         const QString energy = PlainNumber(record.Check->E, 15, decimalSeparator);
         return record.Verdict->IsLevel
                    ? QStringLiteral("Энергия %1 эВ — уровень: ψ в конце прогона %2, по модулю меньше %3.")
