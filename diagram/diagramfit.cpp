@@ -102,10 +102,15 @@ DiagramFit FitDiagram(const MorseModel &model, int width, int height)
 }
 
 namespace {
+// A round step in plain decimals; a step beyond what plain decimals can show sensibly (a well
+// of extreme size, or one too small for a double) in the general format.
 QString StepText(Extended step)
 {
-    const int decimals = std::max(0, -int(std::floor(std::log10(double(step)) + 1e-9)));
-    return QString::number(double(step), 'f', decimals);
+    const double value = double(step);
+    const double exponent = std::floor(std::log10(value) + 1e-9);
+    if (!(value > 0) || !std::isfinite(exponent) || std::fabs(exponent) > 15)
+        return QString::number(value, 'g', 3);
+    return QString::number(value, 'f', std::max(0, -int(exponent)));
 }
 } // namespace
 

@@ -274,6 +274,12 @@ TEST_F(DiagramTest, TheMappingFollowsTheWellWhereTheFixedOneDoesNotShowIt)
         EXPECT_NEAR(largeColumns, plainColumns, 1);
         EXPECT_NEAR(largeRows, plainRows, 1);
     }
+    // Steps no plain decimals can show, as an extreme well makes them, are named in the general
+    // format rather than from a decimal count that overflows.
+    DiagramFit extreme;
+    extreme.GridR = 0;
+    extreme.GridE = 1e-30L;
+    EXPECT_EQ(DiagramScaleHint(extreme), QStringLiteral("Масштаб по оси X 0 Ангстрем. Масштаб по оси Y 1e-30 эВ."));
 }
 
 TEST(RoundStep, TheSmallestOfOneTwoOrFiveTimesAPowerOfTenAtLeastTheValue)
