@@ -31,6 +31,7 @@
 #include "platform/widgets/filechooser.h"
 #include "platform/widgets/helpviewer.h"
 #include "tests/filechooserstub.h"
+#include "tests/filesizelimit.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "tests/scopes.h"
@@ -232,17 +233,10 @@ TEST_F(ReportTest, AFailedSaveIsReportedAndLeavesNoFile)
         ASSERT_EQ(file.write(old), old.size());
     }
     {
-        struct sigaction ignore {}, before {};
-        ignore.sa_handler = SIG_IGN;
-        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-        rlimit unlimited {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-        const rlimit small{4096, unlimited.rlim_max};
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const FileSizeLimitScope limit(4096);
+        ASSERT_TRUE(limit.Active());
         recorder.boxes.clear();
         ui().SavePicture1->trigger();
-        ::setrlimit(RLIMIT_FSIZE, &unlimited);
-        ::sigaction(SIGXFSZ, &before, nullptr);
     }
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Не удалось записать файл '%1': файл превысил допустимый размер.")

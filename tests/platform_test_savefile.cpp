@@ -20,6 +20,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/gui/savefile.h"
+#include "tests/filesizelimit.h"
 #include "tests/smallfilesystem.h"
 
 namespace {
@@ -156,16 +157,12 @@ TEST(SaveWholeFile, PastAFileSizeLimitSaysSo)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    struct sigaction ignore {}, before {};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &before), 0);
-    rlimit unlimited {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    const rlimit small{4096, unlimited.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const std::optional<QString> failure = SaveFailure(folder.filePath("levels.png"), QByteArray(16384, 'x'));
-    ::setrlimit(RLIMIT_FSIZE, &unlimited);
-    ::sigaction(SIGXFSZ, &before, nullptr);
+    std::optional<QString> failure;
+    {
+        const FileSizeLimitScope limit(4096);
+        ASSERT_TRUE(limit.Active());
+        failure = SaveFailure(folder.filePath("levels.png"), QByteArray(16384, 'x'));
+    }
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->toStdString(), QStringLiteral("Не удалось записать файл '%1': файл превысил допустимый размер")
                                           .arg(folder.filePath("levels.png"))
