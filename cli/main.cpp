@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QStringList>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -21,10 +22,13 @@
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "diagram/enginewords.h"
+#include "diagram/levelanalysis.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
 #include "diagram/runrecord.h"
+#include "physics/birgesponer.h"
+#include "physics/molecules.h"
 #include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
 #include "platform/core/precision.h"
@@ -113,6 +117,34 @@ private:
     SearchDrawing drawing;
 };
 
+// After the levels and a blank line, their spacings by v; after another, the constants the
+// Birge–Sponer line gives beside those of the Morse well. Where no line can be drawn, stderr says
+// why: the levels stand as they are, and the run has not failed.
+void PrintAnalysis(const MorseModel &model, const std::vector<FoundLevel> &found)
+{
+    std::vector<VibrationalLevel> levels;
+    for (const FoundLevel &level : found)
+        levels.push_back({level.V, level.Energy});
+    const BirgeSponerAnalysis analysis = AnalyseLevels(levels);
+    PrintLine(stdout, QString());
+    PrintLine(stdout, "v,spacing_eV,spacing_cm-1");
+    for (const LevelSpacing &s : analysis.Spacings)
+        PrintLine(stdout, QString::number(s.V) + u',' + FloatToStrF(s.Spacing, 6, 0) + u',' +
+                              FloatToStrF(s.Spacing * kInverseCentimetresPerEv, 6, 0));
+    if (!analysis.Fitted()) {
+        PrintLine(stderr, AnalysisShortfall(analysis));
+        return;
+    }
+    PrintLine(stdout, QString());
+    PrintLine(stdout, "quantity,found,morse,difference_percent");
+    for (const AnalysisRow &row : AnalysisRows(analysis, model)) {
+        // Rounded to three decimals, and never "-0.000".
+        const double difference = std::round(double(row.DifferencePercent()) * 1000) / 1000 + 0.0;
+        PrintLine(stdout, row.Key + u',' + FloatToStrF(row.Found, 6, 0) + u',' + FloatToStrF(row.Morse, 6, 0) + u',' +
+                              QString::number(difference == 0 ? 0.0 : difference, 'f', 3));
+    }
+}
+
 // The search as "&Поиск" makes it, then one CSV row per level it recorded, from the level's
 // energy as the search found it.
 void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions &options)
@@ -141,6 +173,8 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (options.Analysis)
+        PrintAnalysis(model, collector.levels);
     if (collector.limits) {
         const QString note = SearchNote(*collector.limits, u'.');
         if (!note.isEmpty())

@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+#include "physics/molecules.h"
 
 namespace {
 constexpr int kLargestSide = 30000; // pixels; larger pictures are a typing error
@@ -37,19 +38,31 @@ std::optional<Extended> Number(const QString &text)
 }
 
 TypedStep Typed(Extended value) { return TypedStep{value, FloatToStr(value).toStdString()}; }
+
+QString MoleculeNames()
+{
+    QStringList names;
+    for (const Molecule &molecule : Molecules())
+        names << QString::fromLatin1(molecule.Name.data(), qsizetype(molecule.Name.size()));
+    return names.join(QStringLiteral(", "));
+}
 } // namespace
 
 QString LevelsUsage()
 {
     return QStringLiteral(
-        "usage: morsevib-levels [--R0 X] [--B X] [--D X] [--M X] [--E1 X] [--E2 X] [--step X] [--h X]\n"
-        "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
-        "       morsevib-levels --check E [--h X] [--R0 X] [--B X] [--D X] [--M X]\n"
+        "usage: morsevib-levels [--molecule NAME] [--R0 X] [--B X] [--D X] [--M X] [--E1 X] [--E2 X]\n"
+        "                       [--step X] [--h X] [--square] [--analysis]\n"
+        "                       [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
+        "       morsevib-levels --check E [--h X] [--molecule NAME] [--R0 X] [--B X] [--D X] [--M X]\n"
         "                       [--square] [--png FILE [--size WxH]] [--figure FILE] [--data FILE]\n"
         "       morsevib-levels --version\n"
         "Without --check: the automatic search from E1 to E2 (eV; E2 is D unless given) with the coarse\n"
         "step --step (eV) and the radial step --h (A); prints label,energy,v,morse per level found. A\n"
         "search whose E2 lies above D stops at D, where no level is bound any more, and says so.\n"
+        "--molecule NAME takes R0, B, D and M of a real molecule (%3); --R0, --B, --D or --M\n"
+        "after it change its values. --analysis prints, after the levels, their spacings and the\n"
+        "Birge-Sponer analysis: omega_e, omega_e x_e, D_e and D_0 beside the Morse values.\n"
         "With --check: one manual check of the energy E; prints its tail and whether it is a level.\n"
         "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
         "--figure writes the figure for a report: axes with units, the levels labelled, the parameters\n"
@@ -61,7 +74,8 @@ QString LevelsUsage()
         "stderr, no partial file left; a search or check that would take more than about half a\n"
         "minute is refused at once); 2 the command line was not understood.\n")
         .arg(kDesignClientWidth)
-        .arg(kDesignClientHeight);
+        .arg(kDesignClientHeight)
+        .arg(MoleculeNames());
 }
 
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error)
@@ -90,16 +104,17 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             options.Version = true;
             return options;
         }
-        if (name == "--square") {
+        if (name == "--square" || name == "--analysis") {
             if (value) {
-                error = "--square не принимает значения";
+                error = name + " не принимает значения";
                 return std::nullopt;
             }
-            options.Square = true;
+            (name == "--square" ? options.Square : options.Analysis) = true;
             continue;
         }
         const bool known = numbers.count(name) || name == "--step" || name == "--h" || name == "--check" ||
-                           name == "--png" || name == "--size" || name == "--figure" || name == "--data";
+                           name == "--png" || name == "--size" || name == "--figure" || name == "--data" ||
+                           name == "--molecule";
         if (!known) {
             error = "неизвестный параметр '" + ShownText(name) + "'";
             return std::nullopt;
@@ -111,7 +126,19 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             }
             value = arguments[++i];
         }
-        if (name == "--png" || name == "--figure" || name == "--data") {
+        if (name == "--molecule") {
+            // The parameters in the order given: those after the molecule change its values.
+            const Molecule *molecule = FindMolecule(value->toStdString());
+            if (!molecule) {
+                error = "неизвестная молекула '" + ShownText(*value) + "'; известны: " + MoleculeNames();
+                return std::nullopt;
+            }
+            const MorseParameters parameters = MoleculeParameters(*molecule);
+            options.R0 = parameters.R0;
+            options.B = parameters.B;
+            options.D = parameters.D;
+            options.M = parameters.M;
+        } else if (name == "--png" || name == "--figure" || name == "--data") {
             if (value->isEmpty()) {
                 error = "для " + name + " нужно имя файла";
                 return std::nullopt;
@@ -141,8 +168,8 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             E2Given = E2Given || name == "--E2";
         }
     }
-    if (options.Check && searchOnly) {
-        error = "--E1, --E2 и --step относятся к поиску, а не к --check";
+    if (options.Check && (searchOnly || options.Analysis)) {
+        error = "--E1, --E2, --step и --analysis относятся к поиску, а не к --check";
         return std::nullopt;
     }
     // The search covers the molecule's well unless told otherwise.

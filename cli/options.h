@@ -20,6 +20,7 @@ struct LevelsOptions {
     TypedStep Step;      // edStepAuto
     TypedStep SpaceStep; // edStepAuto2, or edStepManual with --check
     bool Square = false;
+    bool Analysis = false; // the Birge–Sponer analysis of the levels after them
     std::optional<Extended> Check; // edE: one manual check instead of the search
     std::optional<QString> Png;
     std::optional<QString> Figure; // the report's figure: PDF, or PNG at 300 dpi by its name

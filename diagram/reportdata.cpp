@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "diagram/levelanalysis.h"
 #include "diagram/reportfigure.h"
 #include "diagram/reporttext.h"
 #include "platform/gui/delimitedtext.h"
@@ -115,6 +116,7 @@ QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparato
         }
         rows.append(row);
     }
+    AppendSpacingColumns(rows, record, decimalSeparator);
     return rows;
 }
 

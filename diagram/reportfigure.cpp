@@ -18,6 +18,7 @@
 
 #include "diagram/diagram.h"
 #include "diagram/fittedlevels.h"
+#include "diagram/levelanalysis.h"
 #include "diagram/reporttext.h"
 #include "diagram/trace.h"
 #include "physics/morsespectrum.h"
@@ -723,6 +724,11 @@ QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator)
         const double scale = writer.resolution() / kUnitsPerInch;
         painter.scale(scale, scale);
         PaintReportFigure(painter, record, decimalSeparator);
+        // After a search, what its levels tell: the Birge–Sponer analysis on a page of its own.
+        if (record.Search) {
+            writer.newPage();
+            PaintAnalysisPage(painter, record, decimalSeparator);
+        }
     }
     return pdf;
 }

@@ -29,7 +29,8 @@ constexpr int kFigureImageDpi = 300;
 // diagram does, before anything is painted.
 void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimalSeparator);
 
-// The figure as a one-page PDF, its text in the Liberation fonts and searchable.
+// The figure as a PDF, its text in the Liberation fonts and searchable; after a search a second
+// page holds the analysis of its levels (diagram/levelanalysis.h).
 QByteArray ReportFigurePdf(const RunRecord &record, QChar decimalSeparator);
 // The figure as a picture of the page at kFigureImageDpi.
 QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator);

@@ -1,0 +1,268 @@
+#include "diagram/levelanalysis.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+
+#include "diagram/reportfigure.h"
+#include "diagram/reporttext.h"
+#include "physics/molecules.h"
+
+namespace {
+constexpr int kDigits = 6;
+
+QString Number(Extended value, QChar separator) { return ReportNumber(value, kDigits, separator); }
+
+QString Percent(Extended value, QChar separator)
+{
+    // Rounded to the decimals shown first, so that a difference too small to show is "0,00", never "−0,00".
+    const double shown = std::round(double(value) * 100) / 100;
+    return QString::number(shown == 0 ? 0.0 : shown, 'f', 2).replace(u'.', separator).replace(u'-', QChar(0x2212));
+}
+
+QString TickText(double value, double step, QChar separator)
+{
+    if (std::fabs(value) < step * 1e-6)
+        value = 0;
+    const int decimals = std::clamp(-int(std::floor(std::log10(step) + 1e-9)), 0, 9);
+    return QString::number(value, 'f', decimals).replace(u'.', separator);
+}
+
+QFont PlotFont(double size)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(std::max(1, int(std::lround(size))));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+} // namespace
+
+std::vector<VibrationalLevel> RecordedLevels(const RunRecord &record)
+{
+    std::vector<VibrationalLevel> levels;
+    if (!record.Search)
+        return levels;
+    for (const RecordedCurve &curve : record.Curves)
+        if (curve.V)
+            levels.push_back({*curve.V, curve.Energy});
+    return levels;
+}
+
+std::vector<AnalysisRow> AnalysisRows(const BirgeSponerAnalysis &analysis, const MorseModel &model)
+{
+    std::vector<AnalysisRow> rows;
+    if (!analysis.Constants)
+        return rows;
+    const VibrationalConstants &found = *analysis.Constants;
+    const VibrationalConstants morse = MorseConstants(model);
+    rows.push_back({QStringLiteral("ωₑ, 1/см"), QStringLiteral("omega_e_cm-1"), found.OmegaE * kInverseCentimetresPerEv,
+                    morse.OmegaE * kInverseCentimetresPerEv});
+    rows.push_back({QStringLiteral("ωₑ, эВ"), QStringLiteral("omega_e_eV"), found.OmegaE, morse.OmegaE});
+    rows.push_back({QStringLiteral("ωₑxₑ, 1/см"), QStringLiteral("omega_e_x_e_cm-1"),
+                    found.OmegaExe * kInverseCentimetresPerEv, morse.OmegaExe * kInverseCentimetresPerEv});
+    rows.push_back({QStringLiteral("ωₑxₑ, эВ"), QStringLiteral("omega_e_x_e_eV"), found.OmegaExe, morse.OmegaExe});
+    if (found.De)
+        rows.push_back({QStringLiteral("Dₑ, эВ"), QStringLiteral("D_e_eV"), *found.De, *morse.De});
+    if (found.D0)
+        rows.push_back({QStringLiteral("D₀, эВ"), QStringLiteral("D_0_eV"), *found.D0, *morse.D0});
+    return rows;
+}
+
+QString AnalysisShortfall(const BirgeSponerAnalysis &analysis)
+{
+    if (analysis.Fitted())
+        return QString();
+    return QStringLiteral("Для анализа нужны хотя бы три уровня подряд (v, v + 1, v + 2), а подряд найдено: %1.")
+        .arg(analysis.LongestRun);
+}
+
+QStringList AnalysisLines(const BirgeSponerAnalysis &analysis, const MorseModel &model, QChar separator)
+{
+    if (!analysis.Fitted())
+        return {AnalysisShortfall(analysis)};
+    QStringList lines;
+    const QString sign = *analysis.Slope < 0 ? QStringLiteral(" − ") : QStringLiteral(" + ");
+    lines << QStringLiteral("ΔG(v + ½) = %1%2%3·(v + 1) эВ, по %4 промежуткам между уровнями")
+                 .arg(Number(*analysis.Intercept, separator), sign, Number(std::fabs(*analysis.Slope), separator))
+                 .arg(analysis.Spacings.size());
+    for (const AnalysisRow &row : AnalysisRows(analysis, model))
+        lines << QStringLiteral("%1: %2 (Морзе: %3; разница %4 %)")
+                     .arg(row.Name, Number(row.Found, separator), Number(row.Morse, separator),
+                          Percent(row.DifferencePercent(), separator));
+    if (!analysis.Constants->De)
+        lines << QStringLiteral("Промежутки не убывают: прямая не доходит до нуля, и Dₑ по ней не найти.");
+    else
+        lines << (analysis.GroundFromLine
+                      ? QStringLiteral("Dₑ — площадь под прямой; D₀ = Dₑ − E(0), E(0) = %1 эВ по прямой (уровень v = 0 не найден).")
+                      : QStringLiteral("Dₑ — площадь под прямой; D₀ = Dₑ − E(0), E(0) = %1 эВ — найденный уровень v = 0."))
+                     .arg(Number(analysis.GroundEnergy, separator));
+    return lines;
+}
+
+QList<QStringList> SpacingRows(const BirgeSponerAnalysis &analysis, QChar separator)
+{
+    QList<QStringList> rows{{QStringLiteral("v"), QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)"),
+                             QStringLiteral("ΔG(v + ½) (1/см)")}};
+    for (const LevelSpacing &s : analysis.Spacings)
+        rows.append({QString::number(s.V), QString::number(s.V + 1), ReportNumber(s.Spacing, 8, separator),
+                     ReportNumber(s.Spacing * kInverseCentimetresPerEv, 8, separator)});
+    return rows;
+}
+
+void PaintAnalysisPlot(QPainter &painter, const QRectF &area, const BirgeSponerAnalysis &analysis, QChar separator,
+                       double textSize)
+{
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.fillRect(area, Qt::white);
+    const QFont font = PlotFont(textSize);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+
+    // The ranges: from 0 to the line's zero (the extrapolation that gives Dₑ), at least to the
+    // last spacing; up to the highest spacing or the line's start.
+    double xHigh = 1, yHigh = 0;
+    for (const LevelSpacing &s : analysis.Spacings) {
+        xHigh = std::max(xHigh, double(s.V + 1));
+        yHigh = std::max(yHigh, double(s.Spacing));
+    }
+    std::optional<double> zeroAt;
+    if (analysis.Slope && *analysis.Slope < 0) {
+        zeroAt = double(-*analysis.Intercept / *analysis.Slope);
+        // A line that reaches zero far beyond the levels would squeeze them into a corner.
+        xHigh = std::max(xHigh, std::min(*zeroAt, 10 * xHigh));
+    }
+    if (analysis.Intercept)
+        yHigh = std::max(yHigh, double(*analysis.Intercept));
+    if (!(yHigh > 0))
+        yHigh = 1;
+    xHigh *= 1.04;
+    yHigh *= 1.08;
+    const AxisTicks xTicks = ChooseTicks(0, xHigh);
+    const AxisTicks yTicks = ChooseTicks(0, yHigh);
+
+    const double tick = textSize * 0.35;
+    double labelWidth = 0;
+    for (int i = 0; i < yTicks.Count; ++i)
+        labelWidth = std::max(labelWidth, metrics.horizontalAdvance(TickText(yTicks.At(i), yTicks.Step, separator)));
+    const QRectF plot(area.left() + labelWidth + tick + textSize * 0.4, area.top() + metrics.height() * 1.4,
+                      0, 0);
+    QRectF frame = plot;
+    frame.setRight(area.right() - textSize * 0.8);
+    frame.setBottom(area.bottom() - metrics.height() * 2.3 - tick);
+    if (!(frame.width() > 0 && frame.height() > 0)) {
+        painter.restore();
+        return;
+    }
+    const auto X = [&](double x) { return frame.left() + frame.width() * x / xHigh; };
+    const auto Y = [&](double y) { return frame.bottom() - frame.height() * y / yHigh; };
+
+    const QColor ink(0, 0, 0);
+    // The area under the line is Dₑ: shaded, so that the picture shows what is summed.
+    if (analysis.Intercept && zeroAt) {
+        painter.save();
+        painter.setClipRect(frame);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(225, 235, 250));
+        painter.drawPolygon(QPolygonF({QPointF(X(0), Y(0)), QPointF(X(0), Y(double(*analysis.Intercept))),
+                                       QPointF(X(*zeroAt), Y(0))}));
+        painter.restore();
+    }
+    painter.setPen(QPen(QColor(205, 205, 205), std::max(1.0, textSize / 20)));
+    for (int i = 0; i < yTicks.Count; ++i)
+        painter.drawLine(QPointF(frame.left(), Y(yTicks.At(i))), QPointF(frame.right(), Y(yTicks.At(i))));
+
+    if (analysis.Intercept && analysis.Slope) {
+        const double xEnd = zeroAt ? *zeroAt : xHigh;
+        painter.save();
+        painter.setClipRect(frame);
+        painter.setPen(QPen(QColor(200, 0, 0), std::max(1.0, textSize / 8), Qt::DashLine, Qt::FlatCap));
+        painter.drawLine(QPointF(X(0), Y(double(*analysis.Intercept))),
+                         QPointF(X(xEnd), Y(double(*analysis.Intercept + *analysis.Slope * xEnd))));
+        painter.restore();
+    }
+    painter.setPen(QPen(ink, std::max(1.0, textSize / 12)));
+    painter.setBrush(QColor(0, 128, 0));
+    const double dot = std::max(1.5, textSize * 0.18);
+    for (const LevelSpacing &s : analysis.Spacings)
+        painter.drawEllipse(QPointF(X(double(s.V + 1)), Y(double(s.Spacing))), dot, dot);
+
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ink, std::max(1.0, textSize / 12)));
+    painter.drawRect(frame);
+    for (int i = 0; i < xTicks.Count; ++i) {
+        const double x = X(xTicks.At(i));
+        painter.drawLine(QPointF(x, frame.bottom()), QPointF(x, frame.bottom() + tick));
+        const QString text = TickText(xTicks.At(i), xTicks.Step, separator);
+        const double width = metrics.horizontalAdvance(text);
+        painter.drawText(QRectF(x - width, frame.bottom() + tick, 2 * width, metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                         text);
+    }
+    for (int i = 0; i < yTicks.Count; ++i) {
+        const double y = Y(yTicks.At(i));
+        painter.drawLine(QPointF(frame.left() - tick, y), QPointF(frame.left(), y));
+        painter.drawText(QRectF(area.left(), y - metrics.height() / 2, frame.left() - tick - textSize * 0.2 - area.left(),
+                                metrics.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, TickText(yTicks.At(i), yTicks.Step, separator));
+    }
+    painter.drawText(QRectF(frame.left(), area.top(), frame.width(), metrics.height() * 1.2), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("ΔG(v + ½), эВ"));
+    painter.drawText(QRectF(frame.left(), frame.bottom() + tick + metrics.height(), frame.width(), metrics.height() * 1.2),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("v + 1"));
+    painter.restore();
+}
+
+void PaintAnalysisPage(QPainter &painter, const RunRecord &record, QChar separator)
+{
+    // The sizes of the figure's page: 11-point title, 9.6-point text.
+    constexpr double kMargin = 60, kTitleSize = 39, kTextSize = 34, kGap = 20;
+    const BirgeSponerAnalysis analysis = AnalyseLevels(RecordedLevels(record));
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.fillRect(QRectF(0, 0, kFigureWidth, kFigureHeight), Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(PlotFont(kTitleSize));
+    const QRectF titleArea(kMargin, kMargin, kFigureWidth - 2 * kMargin, QFontMetricsF(painter.font()).height() * 1.2);
+    painter.drawText(titleArea, Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Анализ уровней по Бирджу — Шпонеру: ΔG(v + ½) = E(v + 1) − E(v)"));
+
+    const QFont text = PlotFont(kTextSize);
+    const QStringList lines = AnalysisLines(analysis, record.Model, separator);
+    const double lineHeight = QFontMetricsF(text).lineSpacing();
+    const double textHeight = lineHeight * (lines.size() + 0.5);
+    const QRectF plotArea(kMargin, titleArea.bottom() + kGap, kFigureWidth - 2 * kMargin,
+                          kFigureHeight - 2 * kMargin - titleArea.height() - 2 * kGap - textHeight);
+    PaintAnalysisPlot(painter, plotArea, analysis, separator, kTextSize);
+    painter.setPen(Qt::black);
+    painter.setFont(text);
+    double y = plotArea.bottom() + kGap;
+    for (const QString &line : lines) {
+        painter.drawText(QRectF(kMargin, y, kFigureWidth - 2 * kMargin, lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
+        y += lineHeight;
+    }
+    painter.restore();
+}
+
+void AppendSpacingColumns(QList<QStringList> &rows, const RunRecord &record, QChar separator)
+{
+    if (rows.isEmpty())
+        return;
+    const BirgeSponerAnalysis analysis = AnalyseLevels(RecordedLevels(record));
+    if (analysis.Spacings.empty())
+        return;
+    const qsizetype width = rows.front().size();
+    rows.front() << QStringLiteral("v + 1") << QStringLiteral("ΔG(v + ½) (эВ)");
+    for (std::size_t i = 0; i < analysis.Spacings.size(); ++i) {
+        const qsizetype row = qsizetype(i) + 1;
+        if (row >= rows.size())
+            rows.append(QStringList(width, QString()));
+        const LevelSpacing &s = analysis.Spacings[i];
+        rows[row] << QString::number(s.V + 1) << ReportNumber(s.Spacing, 8, separator);
+    }
+    for (qsizetype row = qsizetype(analysis.Spacings.size()) + 1; row < rows.size(); ++row)
+        rows[row] << QString() << QString();
+}

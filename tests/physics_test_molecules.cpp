@@ -1,0 +1,172 @@
+// The table of real molecules and the Birge–Sponer analysis of vibrational levels, on the exact
+// Morse spectrum.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "physics/birgesponer.h"
+#include "physics/molecules.h"
+#include "physics/morsespectrum.h"
+
+namespace {
+
+MorseModel ModelOf(const Molecule &molecule)
+{
+    const MorseParameters p = MoleculeParameters(molecule);
+    return MorseModelOf(p.R0, p.B, p.D, p.M);
+}
+
+double RelativeError(Extended value, Extended expected) { return double(std::fabs(value / expected - 1)); }
+
+// Every entry's Morse well, once converted, has the molecule's omega_e and D_e back.
+TEST(MoleculeTable, EveryEntryGivesBackItsOmegaAndDepth)
+{
+    std::set<std::string> names;
+    ASSERT_GE(Molecules().size(), 12u);
+    EXPECT_EQ(Molecules()[0].Name, "H2") << "the exercise's own molecule comes first";
+    for (const Molecule &molecule : Molecules()) {
+        const std::string name(molecule.Name);
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(names.insert(name).second) << "listed twice";
+        EXPECT_EQ(FindMolecule(molecule.Name), &molecule);
+        const MorseModel model = ModelOf(molecule);
+        EXPECT_LT(RelativeError(MorseQuantum(model) * kInverseCentimetresPerEv, molecule.OmegaE), 1e-3);
+        EXPECT_LT(RelativeError(model.D, molecule.De), 1e-3);
+        EXPECT_LT(RelativeError(model.M, ReducedMass(molecule)), 1e-3);
+        EXPECT_LT(RelativeError(model.R0, molecule.Re), 1e-3);
+        // A well that holds more than a handful of levels, as every real molecule's does.
+        ASSERT_TRUE(HighestBoundLevel(model));
+        EXPECT_GE(*HighestBoundLevel(model), 10);
+    }
+    for (const char *name : {"D2", "HF", "HCl", "OH", "LiH", "CO", "N2", "O2", "NO", "Cl2", "I2"})
+        EXPECT_TRUE(FindMolecule(name)) << name;
+    EXPECT_FALSE(FindMolecule("hcl")) << "names are matched as written";
+    EXPECT_FALSE(FindMolecule("Xx"));
+}
+
+// Known values the conversion must reach: the reduced masses from the isotopes, and the well of
+// HCl that the lab's answer keys use.
+TEST(MoleculeTable, ConversionMatchesHandWorkedValues)
+{
+    const struct {
+        const char *name;
+        double M, B;
+    } cases[] = {
+        {"HCl", 0.979593, 1.86800},
+        {"CO", 6.85621, 2.29946},
+        {"I2", 63.4522, 1.85746},
+    };
+    for (const auto &c : cases) {
+        const MorseParameters p = MoleculeParameters(*FindMolecule(c.name));
+        EXPECT_NEAR(double(p.M), c.M, 2e-6 * c.M) << c.name;
+        EXPECT_NEAR(double(p.B), c.B, 2e-5 * c.B) << c.name;
+    }
+    // H2 is the program's own start values, untouched.
+    const MorseParameters h2 = MoleculeParameters(*FindMolecule("H2"));
+    EXPECT_EQ(h2.R0, 0.7415L);
+    EXPECT_EQ(h2.B, 1.944L);
+    EXPECT_EQ(h2.D, 4.7471L);
+    EXPECT_EQ(h2.M, 0.504L);
+}
+
+TEST(MoleculeTable, RoundsToSignificantDigits)
+{
+    EXPECT_EQ(RoundToSignificant(1.868494L, 6), 1.86849L);
+    EXPECT_EQ(RoundToSignificant(63.45224L, 6), 63.4522L);
+    EXPECT_EQ(RoundToSignificant(0.0123456789L, 3), 0.0123L);
+    EXPECT_EQ(RoundToSignificant(123456.7L, 2), 120000.0L);
+    EXPECT_EQ(RoundToSignificant(-2.71828L, 3), -2.72L);
+    EXPECT_EQ(RoundToSignificant(0, 6), 0);
+}
+
+std::vector<VibrationalLevel> ExactLevels(const MorseModel &model, std::initializer_list<long long> vs)
+{
+    std::vector<VibrationalLevel> levels;
+    for (long long v : vs)
+        levels.push_back({v, MorseEnergy(model, v)});
+    return levels;
+}
+
+// The exact Morse levels lie on the line: the analysis gives the model's constants back, also
+// from levels out of order, with gaps, or without v = 0.
+TEST(BirgeSponer, ExactMorseLevelsGiveTheModelsConstants)
+{
+    const MorseModel h2 = MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.504L);
+    const struct {
+        const char *name;
+        std::vector<VibrationalLevel> levels;
+        size_t spacings;
+        bool groundFromLine;
+    } cases[] = {
+        {"v 0 to 16", ExactLevels(h2, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}), 16, false},
+        {"three levels", ExactLevels(h2, {0, 1, 2}), 2, false},
+        {"out of order", ExactLevels(h2, {4, 0, 2, 1, 3}), 4, false},
+        {"passed over 3 and 7", ExactLevels(h2, {0, 1, 2, 4, 5, 6, 8, 9}), 5, false},
+        {"from v = 5 on", ExactLevels(h2, {5, 6, 7, 8}), 3, true},
+    };
+    const VibrationalConstants exact = MorseConstants(h2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BirgeSponerAnalysis analysis = AnalyseLevels(c.levels);
+        ASSERT_TRUE(analysis.Fitted());
+        EXPECT_EQ(analysis.Spacings.size(), c.spacings);
+        EXPECT_EQ(analysis.GroundFromLine, c.groundFromLine);
+        const VibrationalConstants &found = *analysis.Constants;
+        EXPECT_LT(RelativeError(found.OmegaE, exact.OmegaE), 1e-12);
+        EXPECT_LT(RelativeError(found.OmegaExe, exact.OmegaExe), 1e-9);
+        ASSERT_TRUE(found.De && found.D0);
+        EXPECT_LT(RelativeError(*found.De, h2.D), 1e-9);
+        EXPECT_LT(RelativeError(*found.D0, *exact.D0), 1e-9);
+    }
+    // The exact constants themselves: omega_e from 2 B sqrt(D / MassFactor), in 1/cm.
+    EXPECT_NEAR(double(exact.OmegaE * kInverseCentimetresPerEv), 4399.7, 0.1);
+    EXPECT_NEAR(double(exact.OmegaExe * kInverseCentimetresPerEv), 126.39, 0.01);
+    EXPECT_NEAR(double(*exact.D0), 4.7471 - 0.26883, 1e-5);
+}
+
+// Each spacing joins two levels whose v differ by one; a gap in v is never bridged, and with
+// fewer than three consecutive levels there is no line.
+TEST(BirgeSponer, SpacingsFollowVAndNeedThreeInARow)
+{
+    const MorseModel h2 = MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.504L);
+    const BirgeSponerAnalysis gaps = AnalyseLevels(ExactLevels(h2, {0, 1, 3, 4, 5, 9}));
+    ASSERT_EQ(gaps.Spacings.size(), 3u);
+    EXPECT_EQ(gaps.Spacings[0].V, 0);
+    EXPECT_EQ(gaps.Spacings[1].V, 3);
+    EXPECT_EQ(gaps.Spacings[2].V, 4);
+    EXPECT_EQ(gaps.Spacings[1].Spacing, MorseEnergy(h2, 4) - MorseEnergy(h2, 3));
+    EXPECT_EQ(gaps.LongestRun, 3);
+    EXPECT_TRUE(gaps.Fitted());
+
+    const struct {
+        const char *name;
+        std::vector<VibrationalLevel> levels;
+        int longestRun;
+    } tooFew[] = {
+        {"none", {}, 0},
+        {"one", ExactLevels(h2, {0}), 1},
+        {"two", ExactLevels(h2, {0, 1}), 2},
+        {"pairs apart", ExactLevels(h2, {0, 1, 3, 4, 6, 7}), 2},
+        {"the same v twice", {{0, 0.27L}, {1, 0.79L}, {1, 0.79L}}, 2},
+    };
+    for (const auto &c : tooFew) {
+        const BirgeSponerAnalysis analysis = AnalyseLevels(c.levels);
+        EXPECT_FALSE(analysis.Fitted()) << c.name;
+        EXPECT_EQ(analysis.LongestRun, c.longestRun) << c.name;
+    }
+}
+
+// Spacings that do not shrink give omega_e and omega_e x_e but no depth: the line never reaches 0.
+TEST(BirgeSponer, EvenSpacingsHaveNoDepth)
+{
+    const BirgeSponerAnalysis analysis = AnalyseLevels({{0, 0.25L}, {1, 0.75L}, {2, 1.25L}, {3, 1.75L}});
+    ASSERT_TRUE(analysis.Fitted());
+    EXPECT_NEAR(double(analysis.Constants->OmegaE), 0.5, 1e-15);
+    EXPECT_NEAR(double(analysis.Constants->OmegaExe), 0, 1e-15);
+    EXPECT_FALSE(analysis.Constants->De);
+    EXPECT_FALSE(analysis.Constants->D0);
+}
+
+} // namespace
