@@ -19,6 +19,7 @@
 #include "app/formstatist.h"
 #include "app/magnifieddrawing.h"
 #include "app/magnifiedpictures.h"
+#include "app/moleculemenu.h"
 #include "app/parameters.h"
 #include "app/recordeddrawing.h"
 #include "app/searchlisting.h"
@@ -26,6 +27,7 @@
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "diagram/enginewords.h"
+#include "diagram/levelanalysis.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
@@ -243,6 +245,15 @@ void TformMain::ConnectHandlers()
     connect(ui->ZoomIn1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() + 1); }));
     connect(ui->ZoomOut1, &QAction::triggered, this, Guarded([this] { Magnify(pictures->Shown() - 1); }));
     connect(ui->ZoomReset1, &QAction::triggered, this, Guarded([this] { Magnify(0); }));
+    menuBar()->addMenu(CreateMoleculeMenu(this, [this](const Molecule &molecule) { ChooseMolecule(molecule); }));
+    // The statistics window's «Анализ уровней», also from the keyboard in this window.
+    analysisItem = ui->View1->addAction(QStringLiteral("&Анализ уровней..."));
+    analysisItem->setObjectName(QStringLiteral("Analysis1"));
+    analysisItem->setEnabled(false);
+    connect(analysisItem, &QAction::triggered, this, Guarded([this] {
+                if (formStatist)
+                    formStatist->AnalysisClick();
+            }));
     new ButtonAccessKeys(this, {ui->Button2, ui->Button3});
     new AltLettersIgnored(this);
     // F10 opens the first menu, as Alt alone does, also where Alt with a letter presses a button.
@@ -415,6 +426,20 @@ void TformMain::Button1Click()
     EnableMagnification();
 }
 
+// The fields show the values as the program writes numbers, and Accept reads them back: the
+// table's values are those a field's text reads as (physics/molecules.h), so the molecule is
+// computed with exactly what the student sees.
+void TformMain::ChooseMolecule(const Molecule &molecule)
+{
+    const MorseParameters parameters = MoleculeParameters(molecule);
+    ui->edR0->setText(FloatToStr(parameters.R0));
+    ui->edB->setText(FloatToStr(parameters.B));
+    ui->edD->setText(FloatToStr(parameters.D));
+    ui->edM->setText(FloatToStr(parameters.M));
+    ui->edE2->setText(FloatToStr(parameters.D));
+    Button1Click();
+}
+
 bool TformMain::ManualCheckReruns()
 {
     return StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
@@ -560,6 +585,15 @@ void TformMain::AutoSearch()
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
     RecordingSearchSink recording(listing, lastRun, model, input, ui->Square1->isChecked());
+    // The levels listed, also those of a search that failed on its way, are those analysed; a
+    // search refused before its first report leaves the last one's.
+    const auto analysed = qScopeGuard([this] {
+        if (!lastRun.Search)
+            return;
+        const std::vector<VibrationalLevel> levels = RecordedLevels(lastRun);
+        formStatist->SetAnalysedLevels(levels, lastRun.Model);
+        analysisItem->setEnabled(!levels.empty());
+    });
     SearchEnd end = SearchEnd::Finished;
     try {
         end = ::AutoSearch(model, input, recording);

@@ -9,10 +9,12 @@
 
 #include "diagram/plotgeometry.h"
 #include "diagram/runrecord.h"
+#include "physics/molecules.h"
 #include "physics/morsemodel.h"
 #include "search/manualcheck.h"
 
 class MagnifiedPictures;
+class QAction;
 class QLabel;
 class SearchStopper;
 class TDragImage;
@@ -59,6 +61,9 @@ public:
     // reported.
     void SaveFigure1Click();
     void SaveData1Click();
+    // The «Молекула» menu: the molecule's R0, B, D and M in the fields, its D as the search's
+    // E2, accepted as «Принять/Обновить» accepts what is typed.
+    void ChooseMolecule(const Molecule &molecule);
     // Shows the picture at MagnifiedPictures::Factors[index]: the view's size, twice or four times it.
     void Magnify(int index);
     MagnifiedPictures &Pictures() { return *pictures; }
@@ -95,6 +100,7 @@ private:
     TDragImage *graph = nullptr;
     QLabel *statusPanels[2] = {nullptr, nullptr};
     TformStatist *formStatist = nullptr;
+    QAction *analysisItem = nullptr; // «Анализ уровней...» in the view menu
     bool noquest = false;
     bool resizePending = false; // a redraw after a resize is on its way
     bool resizing = false;      // a redraw after a resize is running

@@ -6,10 +6,12 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <algorithm>
 
+#include "app/analysiswindow.h"
 #include "platform/gui/delimitedtext.h"
 #include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
@@ -72,6 +74,39 @@ TformStatist::TformStatist(QWidget *mainWindowWidget, QAction *statMenuItem)
     connect(helpItem, &QAction::triggered, this,
             Guarded([] { TApplication::Instance().HelpCommand(HELP_CONTENTS, 0); }));
     new WindowKeys(this, {copyItem, saveTableItem, helpItem});
+
+    // Under the grid: what the levels tell, once a search has listed some.
+    analysisButton = new QPushButton(QStringLiteral("&Анализ уровней"), this);
+    analysisButton->setObjectName(QStringLiteral("AnalysisButton"));
+    analysisButton->setAutoDefault(false);
+    analysisButton->setEnabled(false);
+    analysisButton->setToolTip(QStringLiteral("Промежутки между соседними уровнями, прямая Бирджа — Шпонера и "
+                                              "найденные по ней ωₑ, ωₑxₑ, Dₑ и D₀."));
+    ui->clientLayout->addWidget(analysisButton);
+    connect(analysisButton, &QPushButton::clicked, this, Guarded([this] { AnalysisClick(); }));
+    analysisWindow = new TformAnalysis(mainWindow);
+}
+
+void TformStatist::SetAnalysedLevels(const std::vector<VibrationalLevel> &levels, const MorseModel &model)
+{
+    analysedLevels = levels;
+    analysedModel = model;
+    analysisButton->setEnabled(!levels.empty());
+    if (analysisWindow->isVisible())
+        analysisWindow->ShowAnalysis(analysedLevels, analysedModel);
+}
+
+void TformStatist::AnalysisClick()
+{
+    analysisWindow->ShowAnalysis(analysedLevels, analysedModel);
+    if (!analysisWindow->isVisible()) {
+        // Beside the statistics window, on the screen.
+        const QRect own = frameGeometry();
+        analysisWindow->move(std::max(own.left() - analysisWindow->frameGeometry().width(), 0), std::max(own.top(), 0));
+    }
+    analysisWindow->show();
+    analysisWindow->raise();
+    analysisWindow->activateWindow();
 }
 
 TformStatist::~TformStatist() = default;

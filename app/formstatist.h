@@ -9,9 +9,12 @@
 #include <memory>
 
 #include "app/leveltable.h"
+#include "physics/birgesponer.h"
 
 class QAction;
+class QPushButton;
 class QTableWidget;
+class TformAnalysis;
 namespace Ui {
 class TformStatist;
 }
@@ -43,6 +46,13 @@ public:
     // What the text above the grid says; empty before the first search.
     QString RunText() const;
 
+    // The levels the grid lists, with the well they were found in: «Анализ уровней» analyses
+    // them, and an analysis window open shows them at once.
+    void SetAnalysedLevels(const std::vector<VibrationalLevel> &levels, const MorseModel &model);
+    QPushButton *AnalysisButton() const { return analysisButton; }
+    TformAnalysis *AnalysisWindow() const { return analysisWindow; }
+    void AnalysisClick();
+
     // LevelTable: the grid's rows and cells.
     int RowCount() const override;
     void SetRowCount(int rows) override;
@@ -66,6 +76,10 @@ private:
     QAction *statItem;
     QAction *copyItem = nullptr;
     QAction *saveTableItem = nullptr;
+    QPushButton *analysisButton = nullptr;
+    TformAnalysis *analysisWindow = nullptr;
+    std::vector<VibrationalLevel> analysedLevels;
+    MorseModel analysedModel;
     bool shownBefore = false;
     bool outdated = false;
 };
