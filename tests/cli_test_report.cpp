@@ -95,15 +95,24 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     EXPECT_EQ(run.out[0], QStringLiteral("label,energy,v,morse"));
 
     const QString info = ToolOutput(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+    // The figure, then the analysis of its levels on a page of its own.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
     // 16 x 12 cm: the width of a portrait page's text.
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+454 x 340 pts")))) << info.toStdString();
 
     // Every level printed is labelled on the figure with its v and its energy, all energies with
     // the five decimals that give the highest six significant digits; the axes carry their units
     // and marks, the caption the parameters.
-    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+    const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-l"),
+                                                                  QStringLiteral("1"), pdf, QStringLiteral("-")})
                              .replace(u'\n', u' ');
+    // The second page: the spacings' line and the constants beside those of the Morse well.
+    const QString analysis = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                                      QStringLiteral("2"), pdf, QStringLiteral("-")})
+                                 .replace(u'\n', u' ');
+    for (const char *expected : {"Анализ уровней по Бирджу — Шпонеру", "по 16 промежуткам", "ΔG(v + ½), эВ", "v + 1",
+                                 "(Морзе: 4399.69;", "Dₑ, эВ: 4.74", "(Морзе: 4.7471;"})
+        EXPECT_TRUE(analysis.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << analysis.toStdString();
     for (qsizetype row = 1; row < run.out.size(); ++row) {
         const QStringList fields = run.out[row].split(u',');
         const QRegularExpressionMatch label =
@@ -130,10 +139,12 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     EXPECT_GT(dark, 2000);
 
     // r, V and one psi column per level; each curve hundreds to a few thousand points, all at
-    // the step of the longest run.
+    // the step of the longest run; then v + 1 and the spacing of each pair of neighbours.
     const QJsonObject data = ReadBackCsv(csv, u',', u'.');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
-    ASSERT_EQ(header.size(), 2 + 17);
+    ASSERT_EQ(header.size(), 2 + 17 + 2);
+    EXPECT_EQ(header[19].toString(), QStringLiteral("v + 1"));
+    EXPECT_EQ(header[20].toString(), QStringLiteral("ΔG(v + ½) (эВ)"));
     EXPECT_EQ(header[0].toString(), QStringLiteral("r (Å)"));
     EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
     for (int level = 0; level < 17; ++level) {
@@ -144,12 +155,14 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
         EXPECT_EQ(name.captured(1), fields[2]);
         EXPECT_NEAR(name.captured(2).toDouble(), fields[1].toDouble(), 0.5e-5);
     }
-    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17});
+    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17 + 2});
     const int rows = data[QStringLiteral("rows")].toInt();
     const QJsonArray filled = data[QStringLiteral("filled")].toArray();
     EXPECT_EQ(filled[0].toInt(), rows);
     EXPECT_EQ(filled[1].toInt(), rows);
-    for (int column = 2; column < header.size(); ++column) {
+    EXPECT_EQ(filled[19].toInt(), 16);
+    EXPECT_EQ(filled[20].toInt(), 16);
+    for (int column = 2; column < 2 + 17; ++column) {
         EXPECT_GE(filled[column].toInt(), 500) << header[column].toString().toStdString();
         EXPECT_LE(filled[column].toInt(), 4096) << header[column].toString().toStdString();
     }

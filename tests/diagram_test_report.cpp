@@ -268,13 +268,19 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const RunRecord record = StraightLines(square);
         const QList<QStringList> rows = ReportDataRows(record, u'.');
         const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+        // The two levels' spacing stands in two columns of its own: v + 1 and E(1) - E(0).
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)"), psi + QStringLiteral(" v=1 (E = 1.50000 эВ)")}));
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)"), psi + QStringLiteral(" v=1 (E = 1.50000 эВ)"),
+                                        QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)")}));
         ASSERT_EQ(rows.size(), 1 + 50);
+        EXPECT_EQ(rows[1][4], QStringLiteral("1"));
+        EXPECT_EQ(rows[1][5], QStringLiteral("1"));
         const double spacing = double(record.RadialStep()) * 4;
         const double secondEnd = record.Curves[1].Points.back().R;
         for (int i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 4);
+            ASSERT_EQ(rows[i].size(), 6);
+            if (i > 1)
+                EXPECT_TRUE(rows[i][4].isEmpty() && rows[i][5].isEmpty()) << "row " << i;
             const double r = Number(rows[i][0]);
             EXPECT_NEAR(r, 0.1 + (i - 1) * spacing, 1e-9);
             EXPECT_NEAR(Number(rows[i][1]), double(MorseValue(record.Model, r)), 1e-7 * double(MorseValue(record.Model, r)));

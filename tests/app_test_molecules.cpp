@@ -1,0 +1,145 @@
+// The «Молекула» menu and «Анализ уровней»: a molecule chosen is its values typed and accepted,
+// the analysis of the listed levels in its window, and the help page's table of molecules.
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/analysiswindow.h"
+#include "app/moleculemenu.h"
+#include "physics/molecules.h"
+#include "platform/gui/numtext.h"
+#include "search/defaults.h"
+#include "tests/mainwindow.h"
+#include "tests/testpaths.h"
+
+namespace {
+QMenu *MoleculeMenu(TformMain &form)
+{
+    for (QAction *item : form.menuBar()->actions())
+        if (item->menu() && item->text() == QStringLiteral("&Молекула"))
+            return item->menu();
+    return nullptr;
+}
+
+QAction *MoleculeItem(TformMain &form, const char *name)
+{
+    return form.findChild<QAction *>(QStringLiteral("Molecule_") + name);
+}
+
+bool SameModel(const MorseModel &a, const MorseModel &b)
+{
+    return a.R0 == b.R0 && a.B == b.B && a.D == b.D && a.M == b.M && a.MassFactor == b.MassFactor &&
+           a.StartShift == b.StartShift;
+}
+} // namespace
+
+// Each item fills the four fields and E2 with the molecule's values and accepts them: the model
+// is the one the same texts typed and accepted give. H₂ brings the exercise back as it starts.
+TEST(MoleculeMenu, ChoosingIsTypingAndAccepting)
+{
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    QMenu *menu = MoleculeMenu(form);
+    ASSERT_NE(menu, nullptr);
+    QStringList titles;
+    for (QAction *item : menu->actions())
+        if (!item->isSeparator())
+            titles << item->text();
+    ASSERT_EQ(titles.size(), qsizetype(Molecules().size()));
+    EXPECT_EQ(titles.front(), QStringLiteral("H₂ — водород (по умолчанию)"));
+    EXPECT_TRUE(titles.contains(QStringLiteral("HCl — хлороводород")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("I₂ — иод")));
+
+    for (const Molecule &molecule : Molecules()) {
+        const std::string name(molecule.Name);
+        SCOPED_TRACE(name);
+        QAction *item = MoleculeItem(form, name.c_str());
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+        const MorseParameters p = MoleculeParameters(molecule);
+        EXPECT_EQ(form.Form().edR0->text(), FloatToStr(p.R0));
+        EXPECT_EQ(form.Form().edB->text(), FloatToStr(p.B));
+        EXPECT_EQ(form.Form().edD->text(), FloatToStr(p.D));
+        EXPECT_EQ(form.Form().edM->text(), FloatToStr(p.M));
+        EXPECT_EQ(form.Form().edE2->text(), FloatToStr(p.D));
+        // What the fields say is what is computed with.
+        EXPECT_TRUE(SameModel(form.Model(), MorseModelOf(p.R0, p.B, p.D, p.M)));
+        const MorseModel chosen = form.Model();
+        form.Form().Button1->click();
+        EXPECT_TRUE(SameModel(form.Model(), chosen)) << "accepting the fields again changed the molecule";
+    }
+    MoleculeItem(form, "H2")->trigger();
+    EXPECT_TRUE(SameModel(form.Model(), Defaults::Molecule()));
+    EXPECT_EQ(form.Form().edE2->text(), FloatToStr(Defaults::E2));
+    EXPECT_TRUE(window.recorder.messages.empty());
+}
+
+// A field the student has spoilt is overwritten by the choice, which then accepts cleanly.
+TEST(MoleculeMenu, ReplacesWhatWasTyped)
+{
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    form.Form().edB->setText(QStringLiteral("abc"));
+    MoleculeItem(form, "CO")->trigger();
+    EXPECT_TRUE(window.recorder.messages.empty());
+    const MorseParameters co = MoleculeParameters(*FindMolecule("CO"));
+    EXPECT_EQ(form.Model().B, co.B);
+}
+
+// After a search the analysis is offered; it analyses the levels listed, by v, beside the Morse
+// values of the well they were found in, and says when there are too few.
+TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
+{
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    TformStatist &statist = *window.statist;
+    QAction *viewItem = form.findChild<QAction *>(QStringLiteral("Analysis1"));
+    ASSERT_NE(viewItem, nullptr);
+    EXPECT_FALSE(statist.AnalysisButton()->isEnabled()) << "nothing listed yet";
+    EXPECT_FALSE(viewItem->isEnabled());
+
+    form.Form().PageControl1->setCurrentIndex(1);
+    form.Form().Button3->click();
+    ASSERT_EQ(statist.RowCount(), 18);
+    ASSERT_TRUE(statist.AnalysisButton()->isEnabled());
+    EXPECT_TRUE(viewItem->isEnabled());
+    statist.AnalysisButton()->click();
+    TformAnalysis &analysis = *statist.AnalysisWindow();
+    EXPECT_TRUE(analysis.isVisible());
+    ASSERT_TRUE(analysis.Analysis().Fitted());
+    EXPECT_EQ(analysis.Analysis().Spacings.size(), 16u);
+    const QString text = analysis.Text();
+    for (const char *expected : {"ωₑ, 1/см", "ωₑxₑ, эВ", "Dₑ, эВ: 4", "D₀, эВ", "Морзе: 4,7471"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).replace(u',', DecimalSeparator()))) << expected << "\n"
+                                                                                                << text.toStdString();
+
+    // A shallow well: two levels, and the open window says at once that three are needed.
+    form.Form().edD->setText(FloatToStr(0.08L));
+    form.Form().Button1->click();
+    form.Form().edE2->setText(FloatToStr(0.08L));
+    form.Form().Button3->click();
+    ASSERT_EQ(statist.RowCount(), 3);
+    EXPECT_FALSE(analysis.Analysis().Fitted());
+    EXPECT_TRUE(analysis.Text().contains(QStringLiteral("нужны хотя бы три уровня подряд"))) << analysis.Text().toStdString();
+    EXPECT_TRUE(window.recorder.messages.empty());
+}
+
+// The help book's page for the teacher lists every molecule with the values its fields get.
+TEST(MoleculeMenu, TeachersPageListsTheTable)
+{
+    QFile page(SourceDir() + QStringLiteral("/resources/help/teacher.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("Huber")));
+    EXPECT_TRUE(html.contains(QStringLiteral("NIST")));
+    for (const Molecule &molecule : Molecules()) {
+        const MorseParameters p = MoleculeParameters(molecule);
+        const auto shown = [](Extended value) { return FloatToStr(value).replace(DecimalSeparator(), u','); };
+        const QString row = QStringLiteral("<td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
+                                .arg(shown(p.R0), shown(p.B), shown(p.D), shown(p.M));
+        EXPECT_TRUE(html.contains(row)) << std::string(molecule.Name) << ": " << row.toStdString();
+    }
+}
