@@ -231,18 +231,26 @@ void PaintAnalysisPage(QPainter &painter, const RunRecord &record, QChar separat
                      QStringLiteral("Анализ уровней по Бирджу — Шпонеру: ΔG(v + ½) = E(v + 1) − E(v)"));
 
     const QFont text = PlotFont(kTextSize);
-    const QStringList lines = AnalysisLines(analysis, record.Model, separator);
-    const double lineHeight = QFontMetricsF(text).lineSpacing();
-    const double textHeight = lineHeight * (lines.size() + 0.5);
-    const QRectF plotArea(kMargin, titleArea.bottom() + kGap, kFigureWidth - 2 * kMargin,
+    // The parameters first, as under the figure: the page is read on its own.
+    const QStringList lines = QStringList{ParameterCaption(record, separator)} + AnalysisLines(analysis, record.Model, separator);
+    const QFontMetricsF metrics(text);
+    const double width = kFigureWidth - 2 * kMargin;
+    std::vector<double> heights;
+    double textHeight = 0;
+    for (const QString &line : lines) {
+        heights.push_back(metrics.boundingRect(QRectF(0, 0, width, kFigureHeight), Qt::TextWordWrap, line).height());
+        textHeight += heights.back();
+    }
+    const QRectF plotArea(kMargin, titleArea.bottom() + kGap, width,
                           kFigureHeight - 2 * kMargin - titleArea.height() - 2 * kGap - textHeight);
     PaintAnalysisPlot(painter, plotArea, analysis, separator, kTextSize);
     painter.setPen(Qt::black);
     painter.setFont(text);
     double y = plotArea.bottom() + kGap;
-    for (const QString &line : lines) {
-        painter.drawText(QRectF(kMargin, y, kFigureWidth - 2 * kMargin, lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
-        y += lineHeight;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        painter.drawText(QRectF(kMargin, y, width, heights[std::size_t(i)]), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                         lines[i]);
+        y += heights[std::size_t(i)];
     }
     painter.restore();
 }

@@ -74,7 +74,7 @@ TEST(MoleculeMenu, ChoosingIsTypingAndAccepting)
     MoleculeItem(form, "H2")->trigger();
     EXPECT_TRUE(SameModel(form.Model(), Defaults::Molecule()));
     EXPECT_EQ(form.Form().edE2->text(), FloatToStr(Defaults::E2));
-    EXPECT_TRUE(window.recorder.messages.empty());
+    EXPECT_TRUE(window.recorder.boxes.empty());
 }
 
 // A field the student has spoilt is overwritten by the choice, which then accepts cleanly.
@@ -84,7 +84,7 @@ TEST(MoleculeMenu, ReplacesWhatWasTyped)
     TformMain &form = *window.form;
     form.Form().edB->setText(QStringLiteral("abc"));
     MoleculeItem(form, "CO")->trigger();
-    EXPECT_TRUE(window.recorder.messages.empty());
+    EXPECT_TRUE(window.recorder.boxes.empty());
     const MorseParameters co = MoleculeParameters(*FindMolecule("CO"));
     EXPECT_EQ(form.Model().B, co.B);
 }
@@ -103,7 +103,7 @@ TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
 
     form.Form().PageControl1->setCurrentIndex(1);
     form.Form().Button3->click();
-    ASSERT_EQ(statist.RowCount(), 18);
+    ASSERT_EQ(statist.RowCount(), 1 + 17 + 1); // the header, the levels, the row kept ready
     ASSERT_TRUE(statist.AnalysisButton()->isEnabled());
     EXPECT_TRUE(viewItem->isEnabled());
     statist.AnalysisButton()->click();
@@ -112,19 +112,21 @@ TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
     ASSERT_TRUE(analysis.Analysis().Fitted());
     EXPECT_EQ(analysis.Analysis().Spacings.size(), 16u);
     const QString text = analysis.Text();
-    for (const char *expected : {"ωₑ, 1/см", "ωₑxₑ, эВ", "Dₑ, эВ: 4", "D₀, эВ", "Морзе: 4,7471"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(expected).replace(u',', DecimalSeparator()))) << expected << "\n"
-                                                                                                << text.toStdString();
+    const QString point = DecimalSeparator();
+    for (const QString &expected : {QStringLiteral("ωₑ, 1/см: 4399") + point, QStringLiteral("ωₑxₑ, эВ: 0") + point,
+                                    QStringLiteral("Dₑ, эВ: 4") + point + QStringLiteral("74"),
+                                    QStringLiteral("(Морзе: 4") + point + QStringLiteral("7471;"), QStringLiteral("D₀, эВ: ")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 
     // A shallow well: two levels, and the open window says at once that three are needed.
     form.Form().edD->setText(FloatToStr(0.08L));
     form.Form().Button1->click();
     form.Form().edE2->setText(FloatToStr(0.08L));
     form.Form().Button3->click();
-    ASSERT_EQ(statist.RowCount(), 3);
+    ASSERT_EQ(statist.RowCount(), 1 + 2 + 1);
     EXPECT_FALSE(analysis.Analysis().Fitted());
     EXPECT_TRUE(analysis.Text().contains(QStringLiteral("нужны хотя бы три уровня подряд"))) << analysis.Text().toStdString();
-    EXPECT_TRUE(window.recorder.messages.empty());
+    EXPECT_TRUE(window.recorder.boxes.empty());
 }
 
 // The help book's page for the teacher lists every molecule with the values its fields get.

@@ -229,6 +229,10 @@ private:
             QAction *item = menuActions[action.a % menuActions.size()];
             if (item->isEnabled())
                 item->trigger();
+            // A molecule from its menu is typed into the parameter fields and E2 by the program.
+            if (item->objectName().startsWith(QStringLiteral("Molecule_")))
+                for (std::size_t k = 0; k < fields.size(); ++k)
+                    typed[k] = fields[k]->text();
             if (!form->isVisible()) // «Выход» closes the window: the student starts it again
                 form->showNormal();
             return;

@@ -51,7 +51,7 @@ TEST(LevelsMolecules, AMoleculeIsItsFourValues)
     EXPECT_EQ(named.out, typed.out);
     EXPECT_EQ(named.err, typed.err);
     ASSERT_GT(named.out.size(), 20);
-    const QStringList ground = named.out[1].split(u',');
+    const QStringList ground = named.out.value(named.out.indexOf("label,energy,v,morse") + 1).split(u',');
     ASSERT_EQ(ground.size(), 4);
     // HCl's omega_e/2 less a quarter of its Morse omega_e x_e = omega_e^2 / (4 D_e), 60.05 1/cm:
     // (2990.9/2 - 60.05/4) / 8065.54 = 0.18355 eV.
@@ -117,15 +117,18 @@ TEST(LevelsMolecules, AnalysisFollowsTheLevels)
     const Outcome run = RunLevels({"--analysis"});
     ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
     EXPECT_TRUE(run.err.isEmpty()) << run.err.join(u'\n').toStdString();
+    const qsizetype levels = run.out.indexOf("label,energy,v,morse");
     const qsizetype spacings = run.out.indexOf("v,spacing_eV,spacing_cm-1");
     const qsizetype constants = run.out.indexOf("quantity,found,morse,difference_percent");
-    ASSERT_EQ(spacings, 18) << run.out.join(u'\n').toStdString(); // the header and 17 levels before it
+    ASSERT_GE(levels, 0) << run.out.join(u'\n').toStdString();
+    ASSERT_EQ(spacings, levels + 18) << run.out.join(u'\n').toStdString(); // after the 17 levels
     ASSERT_EQ(constants, spacings + 17);
     for (qsizetype row = spacings + 1; row < constants; ++row) {
         const QStringList fields = run.out[row].split(u',');
         ASSERT_EQ(fields.size(), 3);
         const int v = fields[0].toInt();
-        const double energy = run.out[v + 1].split(u',')[1].toDouble(), next = run.out[v + 2].split(u',')[1].toDouble();
+        const double energy = run.out[levels + v + 1].split(u',')[1].toDouble();
+        const double next = run.out[levels + v + 2].split(u',')[1].toDouble();
         EXPECT_NEAR(fields[1].toDouble(), next - energy, 2e-5) << v;
         EXPECT_NEAR(fields[2].toDouble(), fields[1].toDouble() * 8065.54, 0.05) << v;
     }
@@ -149,7 +152,7 @@ TEST(LevelsMolecules, AnalysisFollowsTheLevels)
     // Two levels: the spacing between them, and on stderr that three are needed.
     const Outcome shallow = RunLevels({"--D", "0.08", "--analysis"});
     ASSERT_EQ(shallow.exitCode, 0);
-    EXPECT_EQ(shallow.out.size(), 3 + 2);
+    EXPECT_EQ(shallow.out.size() - shallow.out.indexOf("label,energy,v,morse"), 3 + 2);
     EXPECT_EQ(shallow.out.indexOf("quantity,found,morse,difference_percent"), -1);
     ASSERT_EQ(shallow.err.size(), 1);
     EXPECT_TRUE(shallow.err[0].contains("нужны хотя бы три уровня подряд")) << shallow.err[0].toStdString();

@@ -279,8 +279,9 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const double secondEnd = record.Curves[1].Points.back().R;
         for (int i = 1; i < rows.size(); ++i) {
             ASSERT_EQ(rows[i].size(), 6);
-            if (i > 1)
+            if (i > 1) {
                 EXPECT_TRUE(rows[i][4].isEmpty() && rows[i][5].isEmpty()) << "row " << i;
+            }
             const double r = Number(rows[i][0]);
             EXPECT_NEAR(r, 0.1 + (i - 1) * spacing, 1e-9);
             EXPECT_NEAR(Number(rows[i][1]), double(MorseValue(record.Model, r)), 1e-7 * double(MorseValue(record.Model, r)));
