@@ -221,6 +221,8 @@ TEST_F(ReportFigureTest, TheFilesFollowTheLastRun)
              Search(QStringLiteral("1"));
              lastSearch = listed();
              ASSERT_EQ(lastSearch.size(), 2);
+             // Two neighbouring levels: their spacing in two columns after the levels'.
+             lastSearch << QStringLiteral("v + 1") << QStringLiteral("ΔG(v + ½) (эВ)");
          },
          [&] { return lastSearch; }},
         {"a search refused",
