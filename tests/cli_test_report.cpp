@@ -316,3 +316,27 @@ TEST(LevelsReport, AFileOptionWithoutANameIsNotUnderstood)
     }
 }
 } // namespace
+
+#ifndef _WIN32
+// The analysis page of a search that found two levels says that three in a row are needed; a
+// check has no levels to analyse and its figure stays one page.
+TEST(LevelsReport, TheAnalysisPageSaysWhenThereAreTooFewLevels)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString shallow = folder.filePath(QStringLiteral("shallow.pdf")), check = folder.filePath(QStringLiteral("check.pdf"));
+    const Outcome search = RunLevels({QStringLiteral("--D"), QStringLiteral("0.08"), QStringLiteral("--figure"), shallow});
+    ASSERT_EQ(search.exitCode, 0) << search.err.join(u'\n').toStdString();
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdfinfo"), {shallow}).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    const QString page = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"),
+                                                                  QStringLiteral("2"), shallow, QStringLiteral("-")})
+                             .replace(u'\n', u' ');
+    EXPECT_TRUE(page.contains(QStringLiteral("нужны хотя бы три уровня подряд (v, v + 1, v + 2), а подряд найдено: 2")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("D = 0.08 эВ"))) << page.toStdString();
+
+    const Outcome checked = RunLevels({QStringLiteral("--check"), QStringLiteral("0.2688"), QStringLiteral("--figure"), check});
+    ASSERT_EQ(checked.exitCode, 0);
+    EXPECT_TRUE(ToolOutput(QStringLiteral("pdfinfo"), {check}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+#endif

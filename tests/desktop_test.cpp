@@ -18,6 +18,7 @@
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
+#include "controls/dragimage.h"
 #include "platform/widgets/helpviewer.h"
 #include "tests/mainwindow.h"
 #include "tests/scopes.h"
@@ -205,6 +206,37 @@ TEST_F(DesktopTest, AltWithALetterTypesNothingOnEitherLayout)
         EXPECT_EQ(field->text().toStdString(), "0.74151");
         press(QString::fromLatin1(k.key), u'2');
         EXPECT_EQ(field->text().toStdString(), (QStringLiteral("0.74151") + QString::fromUtf16(k.text) + u'2').toStdString());
+    }
+    RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
+}
+
+
+// The molecule menu from the keyboard alone, keys as the server delivers them: Alt with its
+// letter on the Russian layout, F10 and the arrows on the US one; Return on an item accepts the
+// molecule, whose values the fields then show and the model holds.
+TEST_F(DesktopTest, TheMoleculeMenuFromTheKeyboard)
+{
+    if (const std::string missing = MissingPrograms({"xdotool", "setxkbmap"}); !missing.empty())
+        GTEST_SKIP() << "not installed: " << missing << "; scripts/install-deps.sh installs every program the tests start";
+    const struct {
+        const char *layout;
+        QStringList keys;
+        Extended R0; // of the molecule reached
+    } cases[] = {
+        // The menu opens on H₂; the separator under it is passed over.
+        {"ru", {"alt+Cyrillic_em", "Down", "Down", "Down", "Return"}, 1.27455L},                          // HCl
+        {"us", {"F10", "Right", "Right", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}, 1.128323L}, // CO
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.layout);
+        RunProgram(QStringLiteral("setxkbmap"), {QString::fromLatin1(c.layout)});
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), kWindowWait));
+        form->diGraph()->setFocus();
+        RunProgram(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + c.keys);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form->Model().R0 == c.R0; }, kWindowWait))
+            << "R0 is " << double(form->Model().R0) << " after " << c.keys.join(u' ').toStdString();
+        EXPECT_EQ(form->Form().edR0->text(), QString::number(double(c.R0), 'g', 15));
     }
     RunProgram(QStringLiteral("setxkbmap"), {QStringLiteral("us")});
 }
