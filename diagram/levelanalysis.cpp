@@ -127,7 +127,7 @@ void PaintAnalysisPlot(QPainter &painter, const QRectF &area, const BirgeSponerA
     // last spacing; up to the highest spacing or the line's start.
     double xHigh = 1, yHigh = 0;
     for (const LevelSpacing &s : analysis.Spacings) {
-        xHigh = std::max(xHigh, double(s.V + 1));
+        xHigh = std::max(xHigh, double(s.V + 2)); // a step beyond the last point
         yHigh = std::max(yHigh, double(s.Spacing));
     }
     std::optional<double> zeroAt;
@@ -142,7 +142,10 @@ void PaintAnalysisPlot(QPainter &painter, const QRectF &area, const BirgeSponerA
         yHigh = 1;
     xHigh *= 1.04;
     yHigh *= 1.08;
-    const AxisTicks xTicks = ChooseTicks(0, xHigh);
+    AxisTicks xTicks = ChooseTicks(0, xHigh);
+    // v + 1 is a whole number: no marks between.
+    if (xTicks.Step < 1)
+        xTicks = AxisTicks{0, 1, 1, int(std::floor(xHigh)) + 1};
     const AxisTicks yTicks = ChooseTicks(0, yHigh);
 
     const double tick = textSize * 0.35;
@@ -163,13 +166,17 @@ void PaintAnalysisPlot(QPainter &painter, const QRectF &area, const BirgeSponerA
 
     const QColor ink(0, 0, 0);
     // The area under the line is Dₑ: shaded, so that the picture shows what is summed.
+    // The line is drawn as far as the plot reaches: a line that meets zero far beyond it (or
+    // never) would hand the painter coordinates out of all proportion.
+    const double xEnd = zeroAt ? std::min(*zeroAt, xHigh) : xHigh;
+    const auto lineAt = [&](double x) { return double(*analysis.Intercept + *analysis.Slope * x); };
     if (analysis.Intercept && zeroAt) {
         painter.save();
         painter.setClipRect(frame);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(225, 235, 250));
-        painter.drawPolygon(QPolygonF({QPointF(X(0), Y(0)), QPointF(X(0), Y(double(*analysis.Intercept))),
-                                       QPointF(X(*zeroAt), Y(0))}));
+        painter.drawPolygon(QPolygonF({QPointF(X(0), Y(0)), QPointF(X(0), Y(lineAt(0))), QPointF(X(xEnd), Y(lineAt(xEnd))),
+                                       QPointF(X(xEnd), Y(0))}));
         painter.restore();
     }
     painter.setPen(QPen(QColor(205, 205, 205), std::max(1.0, textSize / 20)));
@@ -177,19 +184,21 @@ void PaintAnalysisPlot(QPainter &painter, const QRectF &area, const BirgeSponerA
         painter.drawLine(QPointF(frame.left(), Y(yTicks.At(i))), QPointF(frame.right(), Y(yTicks.At(i))));
 
     if (analysis.Intercept && analysis.Slope) {
-        const double xEnd = zeroAt ? *zeroAt : xHigh;
         painter.save();
         painter.setClipRect(frame);
         painter.setPen(QPen(QColor(200, 0, 0), std::max(1.0, textSize / 8), Qt::DashLine, Qt::FlatCap));
-        painter.drawLine(QPointF(X(0), Y(double(*analysis.Intercept))),
-                         QPointF(X(xEnd), Y(double(*analysis.Intercept + *analysis.Slope * xEnd))));
+        painter.drawLine(QPointF(X(0), Y(lineAt(0))), QPointF(X(xEnd), Y(lineAt(xEnd))));
         painter.restore();
     }
     painter.setPen(QPen(ink, std::max(1.0, textSize / 12)));
     painter.setBrush(QColor(0, 128, 0));
     const double dot = std::max(1.5, textSize * 0.18);
+    painter.save();
+    painter.setClipRect(frame.adjusted(-dot - 1, -dot - 1, dot + 1, dot + 1));
     for (const LevelSpacing &s : analysis.Spacings)
-        painter.drawEllipse(QPointF(X(double(s.V + 1)), Y(double(s.Spacing))), dot, dot);
+        if (s.Spacing >= 0) // a spacing below zero is no spacing of a bound ladder: off the plot
+            painter.drawEllipse(QPointF(X(double(s.V + 1)), Y(double(s.Spacing))), dot, dot);
+    painter.restore();
 
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(ink, std::max(1.0, textSize / 12)));
