@@ -6,7 +6,7 @@
 #include "diagram/diagram.h"
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
-#include "search/runmethod.h"
+#include "search/runkind.h"
 
 namespace {
 // The fitted energy range, in units of D: a little below the bottom of the well, so that the
@@ -78,7 +78,7 @@ DiagramFit FitDiagram(const MorseModel &model, int width, int height)
     // as far as 0.9 D inside the right edge.
     if (model.D < wall && model.D >= wall / 4 &&
         OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
-        fit.FixedTraces = ChooseRunMethod(model) == RunMethod::Fixed;
+        fit.FixedTraces = ChooseRunKind(model) == RunKind::OriginalH2;
         fit.CheckHeight = kCheckHeightShare * wall;
         return fit;
     }

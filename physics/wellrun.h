@@ -13,7 +13,7 @@
 //  - psi is measured against its own size, the largest |psi| up to the outer turning point: the
 //    run stops once |psi| is twice that size beyond the turning point (its sign can no longer
 //    change), and its tail is reported in that unit.
-// So every run sees psi of size 1 in the well, as the fixed runs see it for H2, whatever the
+// So every run sees psi of size 1 in the well, as the original runs see it for H2, whatever the
 // molecule.
 #include <cmath>
 
@@ -22,7 +22,7 @@
 inline constexpr Extended kWallDepth = 20;
 inline constexpr Extended kTailDepth = 7;
 // The manual check judges its tail closer in: there a trial energy within about 2e-4 of the
-// spacing of a level counts, as for H2 with the fixed runs, so that four decimals typed by hand
+// spacing of a level counts, as for H2 with the original runs, so that four decimals typed by hand
 // can find a level of any molecule.
 inline constexpr Extended kManualTailDepth = 4.5L;
 // No run goes farther than this beyond its start, A. A level whose tail reaches farther lies too
@@ -90,8 +90,8 @@ inline constexpr Extended kWellStartSlope = 1;
 
 // One run at E with the step h: ShootStep's arithmetic, operation for operation, with the
 // potential of step k supplied by `potential(k, r)` (computed, or read from a table). work(psi, r)
-// runs after every step, as for the fixed runs. Past the outer turning point the run stops once
-// |psi| reaches kRunStop times its size, as the fixed runs stop at |psi| = kRunStop.
+// runs after every step, as for the original runs. Past the outer turning point the run stops once
+// |psi| reaches kRunStop times its size, as the original runs stop at |psi| = kRunStop.
 template <class Potential, class Work>
 WellRunResult RunWellFollowing(const MorseModel &model, const WellRunPlan &plan, Extended E, Extended h,
                                Potential &&potential, Work &&work)

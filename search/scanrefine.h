@@ -1,25 +1,17 @@
 #pragma once
-// The scan and its refinements, whatever runs make the tails: the scan walks up from E1 by the
-// coarse step; a change of the tail's sign turns the step back and divides it by ten; a tail
-// smaller than kLevelTail (in the unit the runs measure psi in) is a level, after which the scan
-// goes on from one coarse step above the first sign change that led to it.
-//
-// `Runs` provides, for a trial energy E:
-//   Extended Scan(E, step), Extended Reset(E, coarseStep): the tails of the scan run at E (whose
-//     next energy would be E + step) and of the run after a level; either raises the run's failure;
-//   bool Continues(E): false where the runs cannot judge E any more (the scan ends there);
-//   std::optional<long long> Record(E, EnergyStep, stalled, index, label, recordedNodes, sink):
-//     the level accepted at E (by a small tail, or where the refinement stalled): reports it and
-//     its trace and returns its node count; or reports nothing and returns nothing when it is no
-//     new level (its wave function has the nodes of a level already recorded, or the runs find
-//     no level there).
+// The scan and its refinements, whatever kind of run makes the tails (search/searchruns.h): the
+// scan walks up from E1 by the coarse step; a change of the tail's sign turns the step back and
+// divides it by ten; a tail smaller than kLevelTail (in the unit the runs measure psi in) is a
+// level, after which the scan goes on from one coarse step above the first sign change that led
+// to it. The scan labels the levels the runs judge new, keeps their set and reports them.
 #include <climits>
 #include <cmath>
-#include <set>
 #include <string>
 
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
+#include "search/searchlimits.h"
+#include "search/searchruns.h"
 #include "search/searchtypes.h"
 
 namespace scan {
@@ -33,8 +25,8 @@ inline int GaugeValue(Extended percent)
     return int(rounded < INT_MIN ? INT_MIN : (rounded > INT_MAX ? INT_MAX : rounded));
 }
 
-template <class Runs>
-SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs &runs, std::set<long long> &recorded)
+template <SearchRuns Runs>
+SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, Runs &runs, AutoSearchSink &sink)
 {
     const Extended E1 = input.E1;
     const Extended E2 = input.E2;
@@ -44,7 +36,7 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
     int PrevSign = 1; // the tail's sign below the lowest level
     bool Refining = false;
     Extended ResumeEnergy = 0;
-    int index = 0;
+    RecordedLevels recorded;
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
@@ -75,10 +67,14 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
             if (E >= E1) {
-                const std::string label = (E1 != 0 ? "+" : "") + std::to_string(index);
-                if (const auto nodes = runs.Record(E, EnergyStep, stalled, index, label, recorded, sink)) {
-                    recorded.insert(*nodes);
-                    ++index;
+                const LevelCandidate candidate{E, EnergyStep, stalled};
+                if (const std::optional<long long> v = runs.Judge(candidate, recorded)) {
+                    // Labels count the levels of this search, with "+" when it does not start at 0.
+                    const int index = int(recorded.size());
+                    const std::string label = (E1 != 0 ? "+" : "") + std::to_string(index);
+                    sink.Level(FoundLevel{index, label, candidate.Energy(), *v});
+                    runs.ReportTrace(sink);
+                    recorded.insert(*v);
                 }
             }
 
@@ -94,5 +90,6 @@ SearchEnd ScanAndRefine(const AutoSearchInput &input, AutoSearchSink &sink, Runs
         PrevSign = SignOf(tail);
         E = E + EnergyStep;
     }
+    sink.Limits(LimitsOfSearch(model, input, recorded, runs.JudgedUpTo()));
     return SearchEnd::Finished;
 }

@@ -6,6 +6,6 @@
 #include "search/searchtypes.h"
 
 // `listed` holds the node counts of the levels listed; `top` is the highest energy whose tail the
-// runs could judge (E2 for the fixed runs).
+// runs could judge (E2 for the original runs).
 SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &input, const std::set<long long> &listed,
                             Extended top);

@@ -4,22 +4,33 @@
 #include <cmath>
 #include <optional>
 
+#include "physics/morsespectrum.h"
 #include "platform/core/fpcheck.h"
-#include "search/scanrefine.h"
 #include "search/searchradii.h"
 
 namespace {
 // Halvings of the energy interval that find the highest energy whose tail can be judged.
 constexpr int kTopHalvings = 64;
-} // namespace
 
-WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &spaceStep)
+// A search that follows the well reads the potential from its table: 8-9 ns a step, measured
+// like the figures of search/workbound.cpp on the lab's molecules and on heavy wells with fine
+// steps.
+constexpr Extended kWellStepSeconds = 8.5e-9L;
+// A level costs about as much as this many runs to its end radius: its refinement makes some
+// forty runs, most of which stop soon after the outer turning point, and its own run goes to the
+// end. Measured 18-21 on I2, a heavy deep well and fine radial steps, without drawing; drawing
+// its trace (a pixel a step) is counted apart, as for the original runs.
+constexpr Extended kWellRunsPerLevel = 20;
+// The scan's energies are sampled at most this many times to estimate their runs.
+constexpr int kScanSamples = 256;
+
+WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &radialStep)
 {
     WellSearchLayout layout;
     // Deep enough for the highest energy tried, and so for every lower one.
     layout.Start = WallStartRadius(model, std::clamp<Extended>(E2, 0, model.D));
     layout.Farthest = layout.Start + kWellReach;
-    RequireAdvancingStep(spaceStep, layout.Start, std::isfinite(layout.Farthest) ? layout.Farthest : layout.Start);
+    RequireAdvancingStep(radialStep, layout.Start, std::isfinite(layout.Farthest) ? layout.Farthest : layout.Start);
     Extended low = 0, high = model.D;
     if (!std::isfinite(PlanWellRun(model, low, layout.Start, layout.Farthest).End))
         high = low;
@@ -33,13 +44,14 @@ WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const Ty
     return layout;
 }
 
-void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2)
+// Where the original run at E would fail, a run that follows the well fails too.
+void FailFirstAsTheOriginalScan(const MorseModel &model, Extended E, Extended E2)
 {
-    StartRadius(model, E);
-    ScanEndRadius(model, E, E2);
-    StartSlope(model, E);
+    FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ScanEndRadius(model, e, E2); });
 }
 
+// The tail of a scan run read from the table, as RunWellFollowing computes it to the bit; nothing
+// when the run would go past the table or a step fails (the plain run then raises the failure).
 std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
                                     Extended E, Extended h)
 {
@@ -69,46 +81,59 @@ std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCach
         return std::nullopt; // made again one step at a time, to raise what the step raises
     return size > 0 ? psi / size : psi;
 }
+} // namespace
 
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep,
-                           PotentialCache &table)
+SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
+                                  const WellSearchLayout &layout)
 {
-    const Extended start = WallStartRadius(model, E2);
-    const Extended farthest = start + kWellReach;
-    const WellRunPlan plans[2] = {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)};
-    // Both runs start at the same radius with the same step: they read the potential from one
-    // table, value for value what each would compute itself.
-    table.Start(model, start, spaceStep.Value);
-    int signs[2];
-    int k = 0;
-    for (const WellRunPlan &plan : plans) {
-        const Extended E = k == 0 ? E1 : E2;
-        if (!std::isfinite(plan.End))
-            return false;
-        RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
-        table.Reach(model, plan.End);
-        const Extended *values = table.Values();
-        const std::size_t known = table.Size();
-        const Extended tail =
-            RunWellFollowing(
-                model, plan, E, spaceStep.Value,
-                [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
-                [](Extended, Extended) noexcept {})
-                .Tail;
-        if (std::fabs(tail) < scan::kLevelTail)
-            return true;
-        signs[k++] = SignOf(tail);
+    SearchWork work;
+    const Extended h = input.SpaceStep.Value;
+    const Extended top = std::fmin(input.E2, layout.Top);
+    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.Step.Value) : 0;
+    if (energies > 0) {
+        // A scan run stops soon after the outer turning point, where psi runs away.
+        const int samples = int(std::fmin(energies, kScanSamples));
+        Extended sampled = 0;
+        for (int i = 0; i < samples; ++i) {
+            const Extended E = input.E1 + (top - input.E1) * (i + 0.5L) / samples;
+            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
+            const Extended end = std::isfinite(plan.NodesUpTo) ? plan.NodesUpTo : layout.Farthest;
+            sampled += (end - layout.Start) / h;
+            work.LongestRun = std::max(work.LongestRun, (std::fmin(plan.End, layout.Farthest) - layout.Start) / h);
+        }
+        work.Scan = sampled / samples * energies;
     }
-    return signs[0] != signs[1];
+    if (const std::optional<long long> highest = HighestBoundLevel(model)) {
+        for (long long v = 0; v <= *highest; ++v) {
+            const Extended E = MorseEnergy(model, v);
+            if (E >= top)
+                break;
+            if (E < input.E1)
+                continue;
+            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
+            work.Refinement +=
+                (kWellRunsPerLevel + kDrawingRunCost) * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
+        }
+    }
+    return work;
 }
 
-WellRuns::WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)
-    : model(model), spaceStep(input.SpaceStep), E1(input.E1), E2(input.E2), coarseStep(input.Step.Value),
-      layout(layout)
+WellRuns::Layout WellRuns::Preflight(const MorseModel &model, const AutoSearchInput &input)
 {
-    if (table) {
+    const WellSearchLayout layout = LayOutWellSearch(model, input.E2, input.SpaceStep);
+    RequireBoundedLoop(input.Step, input.E1, input.E2, kMaxEnergySteps);
+    const SearchWork work = EstimateWellSearchWork(model, input, layout);
+    if (!(work.Total() * kWellStepSeconds <= kSecondsAllowed))
+        RefuseSearchTooLong(input, work);
+    return layout;
+}
+
+WellRuns::WellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &layout)
+    : model(model), radialStep(input.SpaceStep), E2(input.E2), layout(layout)
+{
+    if (path != SearchPath::Plain) {
         cache.emplace();
-        cache->Start(model, layout.Start, spaceStep.Value);
+        cache->Start(model, layout.Start, radialStep.Value);
     }
 }
 
@@ -125,8 +150,8 @@ WellRunPlan WellRuns::Plan(Extended E) const
 template <class Work>
 WellRunResult WellRuns::Run(Extended E, const WellRunPlan &plan, Work &&work)
 {
-    RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
-    const Extended h = spaceStep.Value;
+    RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
+    const Extended h = radialStep.Value;
     if (!cache)
         return RunWellFollowing(model, plan, E, h, work);
     cache->Reach(model, plan.End);
@@ -139,34 +164,37 @@ WellRunResult WellRuns::Run(Extended E, const WellRunPlan &plan, Work &&work)
 
 Extended WellRuns::Scan(Extended E, Extended)
 {
-    RequireIntegrableEnergy(model, E, E2);
+    FailFirstAsTheOriginalScan(model, E, E2);
     const WellRunPlan plan = Plan(E);
     if (!cache)
         return Run(E, plan, [](Extended, Extended) noexcept {}).Tail;
-    RequireBoundedLoop(spaceStep, plan.Start, plan.End, kMaxRadialSteps);
+    RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
     cache->Reach(model, plan.End);
-    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, spaceStep.Value))
+    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, radialStep.Value))
         return *tail;
     return Run(E, plan, [](Extended, Extended) noexcept {}).Tail; // to raise its failure, or past the table
 }
 
-std::optional<long long> WellRuns::Record(Extended E, Extended EnergyStep, bool, int index, const std::string &label,
-                                          const std::set<long long> &recorded, AutoSearchSink &sink)
+std::optional<long long> WellRuns::Judge(const LevelCandidate &candidate, const RecordedLevels &recorded)
 {
-    const Extended LevelEnergy = E - EnergyStep / 2;
-    RequireIntegrableEnergy(model, LevelEnergy, E2);
+    const Extended E = candidate.Energy();
+    FailFirstAsTheOriginalScan(model, E, E2);
     // Half a step above the last energy scanned the tail may reach beyond the farthest radius:
     // such a level is too close to D to be judged.
-    const WellRunPlan plan = PlanWellRun(model, LevelEnergy, layout.Start, layout.Farthest);
+    const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
     if (!std::isfinite(plan.End))
         return std::nullopt;
 
-    trace.Start((plan.End - plan.Start) / spaceStep.Value + 2);
-    const WellRunResult result = Run(LevelEnergy, plan, [&](Extended psi, Extended r) noexcept { trace.Add(psi, r); });
+    trace.Start((plan.End - plan.Start) / radialStep.Value + 2);
+    const WellRunResult result = Run(E, plan, [&](Extended psi, Extended r) noexcept { trace.Add(psi, r); });
     if (recorded.count(result.Nodes))
         return std::nullopt;
-
-    sink.Level(FoundLevel{index, label, LevelEnergy, result.Nodes});
-    trace.Report(sink, LevelEnergy, plan.End, [&](auto &&work) { Run(LevelEnergy, plan, work); });
+    levelEnergy = E;
+    levelPlan = plan;
     return result.Nodes;
+}
+
+void WellRuns::ReportTrace(AutoSearchSink &sink)
+{
+    trace.Report(sink, levelEnergy, levelPlan.End, [&](auto &&work) { Run(levelEnergy, levelPlan, work); });
 }

@@ -1,19 +1,18 @@
 #pragma once
-// The runs of a search that follows the well (physics/wellrun.h): every run of the search starts
-// at one radius, deep enough in the wall for the highest energy it tries, so that all of them
-// read the potential from one shared table; each ends kTailDepth e-folds beyond its own outer
-// turning point, and reports its tail in units of its own size.
+// The runs that follow the well (physics/wellrun.h). Every run of a search starts at one radius,
+// deep enough in the wall for the highest energy it tries, so that all of them read the potential
+// from one shared table; each ends kTailDepth e-folds beyond its own outer turning point, and
+// reports its tail in units of its own size. The manual check's run starts at its own wall and is
+// judged kManualTailDepth e-folds out.
+#include <cmath>
 #include <optional>
-#include <set>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "physics/stepguard.h"
 #include "physics/wellrun.h"
-#include "search/searchtypes.h"
 #include "search/leveltrace.h"
 #include "search/potentialcache.h"
+#include "search/searchruns.h"
+#include "search/workbound.h"
 
 struct WellSearchLayout {
     Extended Start = 0;    // where every run of the search starts
@@ -21,37 +20,58 @@ struct WellSearchLayout {
     Extended Top = 0;      // the highest energy whose tail ends within Farthest
 };
 
-// The layout for a search up to E2 with the radial step, refusing a step that cannot carry the
-// radius from the start to the farthest end.
-WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &spaceStep);
-
-// Raises what a fixed run at E would raise (the start radius, the end radius, the start slope):
-// energies outside -0.001 < E < D fail the same way whichever runs a search makes.
-void RequireIntegrableEnergy(const MorseModel &model, Extended E, Extended E2);
-
-// The tail of a scan run read from the table, as RunWellFollowing computes it to the bit; nothing
-// when the run would go past the table or a step fails (the plain run then raises the failure).
-std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
-                                    Extended E, Extended h);
-
-// Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
-// differ in sign, or one of them is small. False where the tails cannot be judged. `table` is
-// started anew for the two runs; kept by the caller, its memory serves call after call.
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &spaceStep,
-                           PotentialCache &table);
+// The integration steps of a search with these runs: the scan runs end soon after the outer
+// turning point, each level costs a few dozen runs to its end radius.
+SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
+                                  const WellSearchLayout &layout);
 
 class WellRuns {
 public:
-    // With `table`, the runs read the potential from a table shared by all of them; without it,
-    // each computes its own (the plain way, which the table must match to the bit).
-    WellRuns(bool table, const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout);
+    using Layout = WellSearchLayout;
+    // Refuses a radial step that cannot carry the radius from the start to the farthest end, an
+    // energy step that makes too many trial energies, and steps that make the search too long.
+    static Layout Preflight(const MorseModel &model, const AutoSearchInput &input);
+
+    // Along any path but the plain one the runs read the potential from a table shared by all of
+    // them; along the plain one each computes its own (which the table must match to the bit).
+    WellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &layout);
 
     // Below the layout's top: above it the tails reach beyond the farthest radius.
     bool Continues(Extended E) const { return E < layout.Top; }
+    Extended JudgedUpTo() const { return layout.Top; }
+    // The runs that follow the well make no run ahead: the step to the next energy is not needed.
     Extended Scan(Extended E, Extended step);
     Extended Reset(Extended E, Extended coarseStep) { return Scan(E, coarseStep); }
-    std::optional<long long> Record(Extended E, Extended EnergyStep, bool stalled, int index, const std::string &label,
-                                    const std::set<long long> &recorded, AutoSearchSink &sink);
+    // The level's run at its energy; its nodes are its v. A refinement that stalled is judged as
+    // one that ended on a small tail: the run decides by its own tail's end.
+    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedLevels &recorded);
+    void ReportTrace(AutoSearchSink &sink);
+
+    // The manual check's run, made twice: once to measure the size of psi and once to report psi
+    // in that unit, so that the trace and the tail look as they do for H2. Its end state holds the
+    // tail in that unit as its psi. The step is refused first where it could not end the runs or
+    // would make them too long.
+    template <class Sink>
+    static ShootState Check(const MorseModel &model, Extended E, const TypedStep &radialStep, Sink &sink)
+    {
+        const Extended h = radialStep.Value;
+        const Extended rStart = WallStartRadius(model, E);
+        RequireAdvancingStep(radialStep, rStart, std::fmax(OuterTurningPoint(model, E), rStart));
+        WellRunPlan plan = PlanWellRun(model, E, rStart, rStart + kWellReach, kManualTailDepth);
+        if (!std::isfinite(plan.End)) // a tail too long to judge: the run goes as far as a run may
+            plan.End = plan.NodesUpTo = rStart + kWellReach;
+        RequireAdvancingStep(radialStep, rStart, plan.End);
+        RequireBoundedLoop(radialStep, rStart, plan.End, kMaxRadialSteps / 2);
+        RequireFeasibleCheck(rStart, rStart + 2 * (plan.End - rStart), radialStep);
+
+        const WellRunResult measured = RunWellFollowing(model, plan, E, h, [](Extended, Extended) noexcept {});
+        const Extended size = measured.Size > 0 ? measured.Size : 1;
+        sink.EnergyLine(E, plan.End);
+        RunWellFollowing(model, plan, E, h, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });
+        ShootState end = measured.End;
+        end.Psi = measured.Tail;
+        return end;
+    }
 
 private:
     WellRunPlan Plan(Extended E) const;
@@ -59,9 +79,13 @@ private:
     WellRunResult Run(Extended E, const WellRunPlan &plan, Work &&work);
 
     const MorseModel &model;
-    const TypedStep &spaceStep;
-    Extended E1, E2, coarseStep;
+    const TypedStep &radialStep;
+    Extended E2;
     WellSearchLayout layout;
     std::optional<PotentialCache> cache;
     LevelTrace trace;
+    // The level judged new last, for its trace.
+    Extended levelEnergy = 0;
+    WellRunPlan levelPlan;
 };
+static_assert(SearchRuns<WellRuns>);

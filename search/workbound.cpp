@@ -10,7 +10,6 @@
 #include "search/searchtypes.h"
 #include "search/potentialcache.h"
 #include "search/searchradii.h"
-#include "search/wellruns.h"
 
 namespace {
 // What one integration step costs, measured on the 2-core x86-64 machine the program is built
@@ -18,13 +17,10 @@ namespace {
 // (about 21 million steps over the potential table) takes 0.85 s, the same search computing
 // each potential 6.4 s, and a manual check at 0.27 eV (12,101 steps, one pixel each) 4 ms.
 // Half a minute is then about 750 million, 120 million and 85 million steps.
-constexpr Extended kSecondsAllowed = 30;
 constexpr Extended kTableStepSeconds = 40e-9L;
 constexpr Extended kPlainStepSeconds = 250e-9L;
 constexpr Extended kManualStepSeconds = 350e-9L;
 
-// The run that draws a level sets a pixel per step: it costs as much as this many scan runs.
-constexpr Extended kDrawingRunCost = 9;
 // A refinement walks at most ten steps of one size, and one more for rounding, before the sign
 // changes back and the step shrinks tenfold. The tail falls below 0.0001 after a few such
 // reversals (the default search needs 26 runs a level in all); six are allowed for. A radial
@@ -84,17 +80,6 @@ Extended Oscillations(const MorseModel &model, Extended E, Extended r1, Extended
     }
     return phase / 3.14159265358979323846L;
 }
-
-// A search that follows the well reads the potential from its table: 8-9 ns a step, measured
-// like the figures above on the lab's molecules and on heavy wells with fine steps.
-constexpr Extended kWellStepSeconds = 8.5e-9L;
-// A level costs about as much as this many runs to its end radius: its refinement makes some
-// forty runs, most of which stop soon after the outer turning point, and its own run goes to the
-// end. Measured 18-21 on I2, a heavy deep well and fine radial steps, without drawing; drawing
-// its trace (a pixel a step) is counted apart, as for the fixed runs.
-constexpr Extended kWellRunsPerLevel = 20;
-// The scan's energies are sampled at most this many times to estimate their runs.
-constexpr int kScanSamples = 256;
 
 [[noreturn]] void RefuseStep(const TypedStep &step, RefusalReason reason, Extended steps)
 {
@@ -175,11 +160,16 @@ void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, co
     const SearchWork work = EstimateSearchWork(model, E1, E2, coarseStep.Value, radialStep.Value);
     if (work.Total() <= SearchStepBudget(model, work))
         return;
+    RefuseSearchTooLong(AutoSearchInput{E1, E2, coarseStep, radialStep}, work);
+}
+
+void RefuseSearchTooLong(const AutoSearchInput &input, const SearchWork &work)
+{
     // A coarse step finer than a tenth of the default's over the default interval is the
     // likelier cause when it makes the scan the larger part; a finer radial step lengthens both.
-    const bool manyEnergies = (E2 - E1) / coarseStep.Value > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? coarseStep : radialStep, RefusalReason::SearchTooLong,
-               work.Total());
+    const bool manyEnergies = (input.E2 - input.E1) / input.Step.Value > kManyTrialEnergies;
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step : input.SpaceStep,
+               RefusalReason::SearchTooLong, work.Total());
 }
 
 void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step)
@@ -187,49 +177,4 @@ void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step)
     const Extended steps = (rEnd - rStart) / step.Value;
     if (steps > CheckStepBudget())
         RefuseStep(step, RefusalReason::CheckTooLong, steps);
-}
-
-SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
-                                  const WellSearchLayout &layout)
-{
-    SearchWork work;
-    const Extended h = input.SpaceStep.Value;
-    const Extended top = std::fmin(input.E2, layout.Top);
-    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.Step.Value) : 0;
-    if (energies > 0) {
-        // A scan run stops soon after the outer turning point, where psi runs away.
-        const int samples = int(std::fmin(energies, kScanSamples));
-        Extended sampled = 0;
-        for (int i = 0; i < samples; ++i) {
-            const Extended E = input.E1 + (top - input.E1) * (i + 0.5L) / samples;
-            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
-            const Extended end = std::isfinite(plan.NodesUpTo) ? plan.NodesUpTo : layout.Farthest;
-            sampled += (end - layout.Start) / h;
-            work.LongestRun = std::max(work.LongestRun, (std::fmin(plan.End, layout.Farthest) - layout.Start) / h);
-        }
-        work.Scan = sampled / samples * energies;
-    }
-    if (const std::optional<long long> highest = HighestBoundLevel(model)) {
-        for (long long v = 0; v <= *highest; ++v) {
-            const Extended E = MorseEnergy(model, v);
-            if (E >= top)
-                break;
-            if (E < input.E1)
-                continue;
-            const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
-            work.Refinement +=
-                (kWellRunsPerLevel + kDrawingRunCost) * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
-        }
-    }
-    return work;
-}
-
-void RequireFeasibleWellSearch(const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)
-{
-    const SearchWork work = EstimateWellSearchWork(model, input, layout);
-    if (work.Total() * kWellStepSeconds <= kSecondsAllowed)
-        return;
-    const bool manyEnergies = (input.E2 - input.E1) / input.Step.Value > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step : input.SpaceStep,
-               RefusalReason::SearchTooLong, work.Total());
 }

@@ -52,7 +52,7 @@ struct SearchRig : AutoSearchSink {
     }
 
     void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached,
-                std::optional<RunMethod> method = std::nullopt)
+                std::optional<RunKind> method = std::nullopt)
     {
         drawing.emplace(bitmap, geometry, model.M, square);
         AutoSearchOn(path, model, input, *this, method);
@@ -295,7 +295,7 @@ TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
 
     SearchRig rig(p);
     rig.iterationLimit = 1000;
-    rig.Search(Input("0", "0.09", "0.01"), false, SearchPath::Cached, RunMethod::Fixed);
+    rig.Search(Input("0", "0.09", "0.01"), false, SearchPath::Cached, RunKind::OriginalH2);
     // 0: a sign change (+1 to 0) reverses the step: 0 + 0.001/2. Then every two coarse steps,
     // half a step below (0.02 - 0.005, 0.04 - 0.005, ...). None of them is a level (runs that
     // follow the well find none), and the scan goes on to E2.

@@ -14,7 +14,7 @@
 #include "search/autosearchpath.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
-#include "search/runmethod.h"
+#include "search/runkind.h"
 #include "diagram/enginewords.h"
 #include "search/searchlimits.h"
 
@@ -82,28 +82,28 @@ void ExpectTheSpectrum(const MorseModel &model, const Recorder &found, Extended 
 const struct {
     const char *name;
     MorseModel model;
-    RunMethod method; // and why
+    RunKind method; // and why
 } kMethods[] = {
-    {"H2: the fixed runs were made for it", Defaults::Molecule(), RunMethod::Fixed},
-    {"D2 (M = 1.007): psi stays below 2 in the well", Defaults::Molecule(1.007L), RunMethod::Fixed},
-    {"M = 0.7: the start radius moves out", Defaults::Molecule(0.7L), RunMethod::Fixed},
-    {"M = 1.0", Defaults::Molecule(1.0L), RunMethod::Fixed},
-    {"M = 0.6: psi passes 2 in the well", Defaults::Molecule(0.6L), RunMethod::WellFollowing},
-    {"M = 1.2: psi passes 2 in the well", Defaults::Molecule(1.2L), RunMethod::WellFollowing},
-    {"M = 0.3: psi below 0.02, the tail bound too loose", Defaults::Molecule(0.3L), RunMethod::WellFollowing},
+    {"H2: the fixed runs were made for it", Defaults::Molecule(), RunKind::OriginalH2},
+    {"D2 (M = 1.007): psi stays below 2 in the well", Defaults::Molecule(1.007L), RunKind::OriginalH2},
+    {"M = 0.7: the start radius moves out", Defaults::Molecule(0.7L), RunKind::OriginalH2},
+    {"M = 1.0", Defaults::Molecule(1.0L), RunKind::OriginalH2},
+    {"M = 0.6: psi passes 2 in the well", Defaults::Molecule(0.6L), RunKind::WellFollowing},
+    {"M = 1.2: psi passes 2 in the well", Defaults::Molecule(1.2L), RunKind::WellFollowing},
+    {"M = 0.3: psi below 0.02, the tail bound too loose", Defaults::Molecule(0.3L), RunKind::WellFollowing},
     {"D = 0.5: psi about 1e-7, every tail below 1e-4",
-     MorseModelOf(Defaults::R0, Defaults::B, 0.5L, Defaults::M), RunMethod::WellFollowing},
-    {"D = 6: psi passes 2", MorseModelOf(Defaults::R0, Defaults::B, 6, Defaults::M), RunMethod::WellFollowing},
+     MorseModelOf(Defaults::R0, Defaults::B, 0.5L, Defaults::M), RunKind::WellFollowing},
+    {"D = 6: psi passes 2", MorseModelOf(Defaults::R0, Defaults::B, 6, Defaults::M), RunKind::WellFollowing},
     {"R0 = 0.9: psi passes 2 in the wall", MorseModelOf(0.9L, Defaults::B, Defaults::D, Defaults::M),
-     RunMethod::WellFollowing},
-    {"HCl: psi about 1e43 in the well", MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L), RunMethod::WellFollowing},
+     RunKind::WellFollowing},
+    {"HCl: psi about 1e43 in the well", MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L), RunKind::WellFollowing},
 };
 } // namespace
 
-TEST(RunMethod, FixedRunsOnlyWherePsiKeepsItsSizeInTheWell)
+TEST(RunKind, FixedRunsOnlyWherePsiKeepsItsSizeInTheWell)
 {
     for (const auto &c : kMethods)
-        EXPECT_EQ(ChooseRunMethod(c.model), c.method) << c.name;
+        EXPECT_EQ(ChooseRunKind(c.model), c.method) << c.name;
 }
 
 TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
@@ -118,7 +118,7 @@ TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
         {"light and steep", MorseModelOf(0.62L, 2.9L, 3.3L, 0.31L)},
     };
     for (const auto &c : cases) {
-        ASSERT_EQ(ChooseRunMethod(c.model), RunMethod::WellFollowing) << c.name;
+        ASSERT_EQ(ChooseRunKind(c.model), RunKind::WellFollowing) << c.name;
         Recorder found;
         ASSERT_EQ(AutoSearch(c.model, WholeWell(c.model), found), SearchEnd::Finished) << c.name;
         ExpectTheSpectrum(c.model, found, Defaults::EnergyStep, c.name);
@@ -211,15 +211,15 @@ TEST(WellSearch, StopsAtDissociation)
     const struct {
         const char *name;
         MorseModel model;
-        RunMethod method;
+        RunKind method;
         std::size_t least;
     } cases[] = {
-        {"H2", Defaults::Molecule(), RunMethod::Fixed, 17},
-        {"HCl", MorseModelOf(1.2746L, 1.868L, 4.618L, 0.9796L), RunMethod::WellFollowing, 20},
+        {"H2", Defaults::Molecule(), RunKind::OriginalH2, 17},
+        {"HCl", MorseModelOf(1.2746L, 1.868L, 4.618L, 0.9796L), RunKind::WellFollowing, 20},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(ChooseRunMethod(c.model), c.method);
+        ASSERT_EQ(ChooseRunKind(c.model), c.method);
         Recorder upToD;
         EXPECT_EQ(AutoSearch(c.model, WholeWell(c.model), upToD), SearchEnd::Finished);
         EXPECT_GE(upToD.levels.size(), c.least);

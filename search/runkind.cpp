@@ -1,4 +1,4 @@
-#include "search/runmethod.h"
+#include "search/runkind.h"
 
 #include <cmath>
 
@@ -11,16 +11,16 @@
 namespace {
 // The probes step as the default search does; the size of psi in the well hardly depends on it.
 constexpr Extended kProbeStep = 0.0001L;
-// Levels at least this fraction of D below D are probed: the fixed runs never claimed the
+// Levels at least this fraction of D below D are probed: the original runs never claimed the
 // last few levels under the dissociation energy.
 constexpr Extended kProbedBinding = 0.01L;
-// A well with more levels than this is far from H2 (17): the fixed runs were never meant for it.
+// A well with more levels than this is far from H2 (17): the original runs were never meant for it.
 constexpr long long kMostProbedLevels = 60;
 
-// The largest |psi| of the fixed run at E up to the outer turning point, or at least kRunStop
+// The largest |psi| of the original run at E up to the outer turning point, or at least kRunStop
 // once it reaches it. The runs of one molecule read the potential from one table when they all
 // start at the same radius.
-Extended FixedRunSize(const MorseModel &model, PotentialCache &table, Extended E)
+Extended OriginalRunSize(const MorseModel &model, PotentialCache &table, Extended E)
 {
     const Extended outer = OuterTurningPoint(model, E);
     const ShootState start = StartRun(model, StartRadius(model, E), E);
@@ -41,25 +41,25 @@ Extended FixedRunSize(const MorseModel &model, PotentialCache &table, Extended E
 }
 } // namespace
 
-RunMethod ChooseRunMethod(const MorseModel &model)
+RunKind ChooseRunKind(const MorseModel &model)
 {
     if (!(model.B > 0 && model.D > 0 && model.M > 0) || !std::isfinite(model.MassFactor))
-        return RunMethod::Fixed; // no well to follow: the fixed runs fail as they always have
+        return RunKind::OriginalH2; // no well to follow: the original runs fail as they always have
     const std::optional<long long> highest = HighestBoundLevel(model);
     if (!highest || *highest >= kMostProbedLevels)
-        return RunMethod::WellFollowing;
+        return RunKind::WellFollowing;
     try {
         PotentialCache table;
         for (long long v = 0; v <= *highest; ++v) {
             const Extended E = MorseEnergy(model, v);
             if (model.D - E < kProbedBinding * model.D)
                 break;
-            const Extended size = FixedRunSize(model, table, E);
-            if (!(size >= kFixedLeastSize && size < kRunStop))
-                return RunMethod::WellFollowing;
+            const Extended size = OriginalRunSize(model, table, E);
+            if (!(size >= kOriginalLeastSize && size < kRunStop))
+                return RunKind::WellFollowing;
         }
     } catch (const Exception &) {
-        return RunMethod::WellFollowing;
+        return RunKind::WellFollowing;
     }
-    return RunMethod::Fixed;
+    return RunKind::OriginalH2;
 }

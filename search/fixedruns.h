@@ -1,0 +1,86 @@
+#pragma once
+// The original runs of the H2 exercise, with their fixed numbers: the start radius 0.09000001 A
+// (moving out with E once M > 0.6), the start slope of the exercise, the fixed end radii of the
+// scan, the reset and the manual check, and tails judged against the absolute bounds 2, 1e-4 and
+// 0.05 (search/runkind.h says where they suit a molecule). Unchanged to the bit: the searches and
+// checks of H2 and its neighbours list and draw what the exercise always has.
+#include <optional>
+
+#include "physics/morsemodel.h"
+#include "physics/stepguard.h"
+#include "search/leveltrace.h"
+#include "search/potentialcache.h"
+#include "search/searchradii.h"
+#include "search/searchrun.h"
+#include "search/searchruns.h"
+#include "search/speculativetrials.h"
+#include "search/workbound.h"
+
+// Makes the original runs of one search, through the potential table when every run starts at the
+// same radius (StartShift = 0), otherwise the plain way. A run takes its start state and its end
+// radius and hands back where it stopped.
+class OriginalRunner {
+public:
+    OriginalRunner(SearchPath path, const MorseModel &model, const TypedStep &radialStep);
+
+    // The potential table, when runs share one.
+    PotentialCache *Table() { return cache ? &*cache : nullptr; }
+    Extended Step() const { return radialStep.Value; }
+
+    // A run within its bound on psi (search/searchrun.h), with work(psi, r) after every step.
+    template <PsiBound bound, class Work>
+    ShootState Run(const ShootState &start, Extended E, Extended REnd, Work &&work);
+    // A scan or reset run: the tail at REnd, or where |psi| reached 2.
+    Extended Tail(const OriginalRun &run, Extended E);
+
+private:
+    const MorseModel &model;
+    const TypedStep &radialStep; // with its text for the refusal of a step too fine
+    std::optional<PotentialCache> cache;
+};
+
+class OriginalH2Runs {
+public:
+    struct Layout {};
+    static Layout Preflight(const MorseModel &model, const AutoSearchInput &input);
+
+    OriginalH2Runs(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &);
+
+    bool Continues(Extended) const { return true; }
+    Extended JudgedUpTo() const { return E2; }
+    Extended Scan(Extended E, Extended step);
+    Extended Reset(Extended E, Extended coarseStep);
+    // The level's run at its energy up to the end radius of the scan run at the candidate's E.
+    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedLevels &recorded);
+    void ReportTrace(AutoSearchSink &sink);
+
+    // The manual check's run: from the start to the manual end radius, while |psi| < 2, reporting
+    // the energy line and psi after every step to the sink. The step is refused first where it
+    // could not end the run or would make it too long.
+    template <class Sink>
+    static ShootState Check(const MorseModel &model, const OriginalRun &run, Extended E, const TypedStep &radialStep,
+                            Sink &sink)
+    {
+        RequireAdvancingStep(radialStep, run.Start.R, run.End);
+        RequireBoundedLoop(radialStep, run.Start.R, run.End, kMaxRadialSteps);
+        RequireFeasibleCheck(run.Start.R, run.End, radialStep);
+        sink.EnergyLine(E, run.End);
+        return RunManual(model, run.Start, E, radialStep.Value, run.End,
+                         [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });
+    }
+
+private:
+    bool ConfirmedByTheWell(Extended E, long long v);
+
+    const MorseModel &model;
+    const TypedStep &radialStep;
+    Extended E2;
+    OriginalRunner runner;
+    std::optional<SpeculativeTrials> ahead;
+    LevelTrace trace;
+    PotentialCache confirming; // the potential of the runs that confirm a level
+    // The level judged new last, for its trace.
+    Extended levelEnergy = 0;
+    OriginalRun levelRun;
+};
+static_assert(SearchRuns<OriginalH2Runs>);
