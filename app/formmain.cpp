@@ -237,7 +237,6 @@ void TformMain::ConnectHandlers()
     connect(ui->Help1, &QAction::triggered, this, Guarded([this] { Help1Click(); }));
     connect(ui->N6, &QAction::triggered, this, Guarded([this] { N6Click(); }));
     connect(ui->Exit1, &QAction::triggered, this, Guarded([this] { Exit1Click(); }));
-    connect(ui->Square1, &QAction::triggered, this, Guarded([this] { Square1Click(); }));
     connect(ui->Stat1, &QAction::triggered, this, Guarded([this](bool checked) { Stat1Click(checked); }));
     connect(ui->SavePicture1, &QAction::triggered, this, Guarded([this] { SavePicture1Click(); }));
     connect(ui->SaveFigure1, &QAction::triggered, this, Guarded([this] { SaveFigure1Click(); }));
@@ -279,12 +278,12 @@ void TformMain::FormCreate()
     ui->edB->setText(FloatToStr(Defaults::B));
     ui->edD->setText(FloatToStr(Defaults::D));
     ui->edM->setText(FloatToStr(Defaults::M));
-    ui->edStepManual->setText(FloatToStr(Defaults::ManualStep));
+    ui->edStepManual->setText(FloatToStr(Defaults::ManualRadialStep));
     ui->edE->setText(FloatToStr(Defaults::Energy));
     ui->edE1->setText(FloatToStr(Defaults::E1));
     ui->edE2->setText(FloatToStr(Defaults::E2));
-    ui->edStepAuto->setText(FloatToStr(Defaults::EnergyStep));
-    ui->edStepAuto2->setText(FloatToStr(Defaults::AutoStep));
+    ui->edStepAuto->setText(FloatToStr(Defaults::CoarseStep));
+    ui->edStepAuto2->setText(FloatToStr(Defaults::RadialStep));
 }
 
 void TformMain::showEvent(QShowEvent *event)
@@ -534,9 +533,6 @@ void TformMain::Help1Click() { TApplication::Instance().HelpCommand(HELP_CONTENT
 
 void TformMain::Exit1Click() { close(); }
 
-// The check mark itself flips with the menu item; the next trace reads it.
-void TformMain::Square1Click() {}
-
 void TformMain::N6Click()
 {
     if (ShowDescription)
@@ -570,8 +566,8 @@ void TformMain::AutoSearch()
     AutoSearchInput input;
     input.E1 = StrToFloat(ui->edE1->text());
     input.E2 = StrToFloat(ui->edE2->text());
-    input.Step = ReadStep(ui->edStepAuto->text());
-    input.SpaceStep = ReadStep(ui->edStepAuto2->text());
+    input.CoarseStep = ReadStep(ui->edStepAuto->text());
+    input.RadialStep = ReadStep(ui->edStepAuto2->text());
     // The diagram is drawn afresh and the grid cut back once the search has passed everything
     // that could refuse it: a refused search leaves the last one's table and pictures.
     MagnifiedListing listing(

@@ -49,7 +49,6 @@ public:
     void Button1Click();
     void Help1Click();
     void Exit1Click();
-    void Square1Click();
     void N6Click();
     void Stat1Click(bool checked);
     void Button2Click();

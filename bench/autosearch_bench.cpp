@@ -87,7 +87,7 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 void Search(SearchPath path, const MorseModel &model, Outcome &outcome)
 {
-    const AutoSearchInput input{Defaults::E1, Defaults::E2, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}};
+    const AutoSearchInput input{Defaults::E1, Defaults::E2, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}};
     Recorder recorder;
     const auto start = std::chrono::steady_clock::now();
     AutoSearchOn(path, model, input, recorder);
@@ -198,7 +198,7 @@ bool CompareMolecules()
     for (const auto &m : kMolecules) {
         const Extended quantum = m.omega / 8065.54L;
         const MorseModel model = MorseModelOf(m.re, quantum / (2 * std::sqrt(m.De / (kMassFactorPerAmu * m.mu))), m.De, m.mu);
-        const AutoSearchInput input{0, m.De, {Defaults::EnergyStep, "0.005"}, {Defaults::AutoStep, "0.0001"}};
+        const AutoSearchInput input{0, m.De, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}};
         Outcome plain, program;
         for (int again = 0; again < 2; ++again) {
             for (auto [path, outcome] : {std::pair{SearchPath::Plain, &plain}, std::pair{SearchPath::Speculative, &program}}) {
@@ -225,7 +225,7 @@ bool CompareMolecules()
 // The scan runs of 24 neighbouring energies, made 1 to 4 at a time on this thread.
 void RunsTogether(const char *name, const MorseModel &model, Extended from)
 {
-    const TypedStep space{Defaults::AutoStep, "0.0001"};
+    const TypedStep space{Defaults::RadialStep, "0.0001"};
     PotentialCache table;
     const bool withTable = model.StartShift == 0;
     if (withTable) {
@@ -238,7 +238,7 @@ void RunsTogether(const char *name, const MorseModel &model, Extended from)
         for (int again = 0; again < 5; ++again) {
             std::vector<Trial> trials;
             for (int k = 0; k < 24; ++k)
-                trials.emplace_back(from + k * Defaults::EnergyStep);
+                trials.emplace_back(from + k * Defaults::CoarseStep);
             const auto start = std::chrono::steady_clock::now();
             RunTrials(model, space, Defaults::E2, withTable ? &table : nullptr, trials, together);
             best = std::min(best, Seconds(start));

@@ -30,7 +30,7 @@ void SearchMargin(Extended M, const char *E1, const char *E2, const char *step, 
 {
     const MorseModel model = Defaults::Molecule(M);
     const AutoSearchInput input{StrToFloat(E1), StrToFloat(E2), Step(step), Step(space)};
-    const SearchWork work = EstimateSearchWork(model, input.E1, input.E2, input.Step.Value, input.SpaceStep.Value);
+    const SearchWork work = EstimateSearchWork(model, input.E1, input.E2, input.CoarseStep.Value, input.RadialStep.Value);
     const double allowed = double(work.Total() / SearchStepBudget(model, work)) * 30;
     const double taken = BestSeconds(2, [&] {
         Quiet sink;

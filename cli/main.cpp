@@ -152,7 +152,7 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
     LevelCollector collector(picture, options);
     std::exception_ptr failure;
     try {
-        const AutoSearchInput input{options.E1, options.E2, options.Step, options.SpaceStep};
+        const AutoSearchInput input{options.E1, options.E2, options.CoarseStep, options.RadialStep};
         RecordingSearchSink recording(collector, picture.record, model, input, options.Square);
         AutoSearch(model, input, recording);
     } catch (...) {
@@ -189,7 +189,7 @@ void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &
 {
     LevelProgression progression;
     ManualCheckDrawing drawing(picture.bitmap, picture.geometry, options.M, options.Square);
-    const ManualCheckInput input{*options.Check, options.SpaceStep};
+    const ManualCheckInput input{*options.Check, options.RadialStep};
     RecordingCheckSink recording(drawing, picture.record, model, input, options.Square);
     const ManualCheckResult result = CheckEnergy(model, progression, input, recording);
     recording.Verdict(result);

@@ -83,8 +83,8 @@ QString LevelsUsage()
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error)
 {
     LevelsOptions options;
-    options.Step = Typed(Defaults::EnergyStep);
-    std::optional<TypedStep> spaceStep;
+    options.CoarseStep = Typed(Defaults::CoarseStep);
+    std::optional<TypedStep> radialStep;
     const std::map<QString, Extended *> numbers = {
         {"--R0", &options.R0}, {"--B", &options.B}, {"--D", &options.D},
         {"--M", &options.M},   {"--E1", &options.E1}, {"--E2", &options.E2},
@@ -161,9 +161,9 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             if (name == "--check")
                 options.Check = *number;
             else if (name == "--step")
-                options.Step = TypedStep{*number, ShownTextUtf8(*value)};
+                options.CoarseStep = TypedStep{*number, ShownTextUtf8(*value)};
             else if (name == "--h")
-                spaceStep = TypedStep{*number, ShownTextUtf8(*value)};
+                radialStep = TypedStep{*number, ShownTextUtf8(*value)};
             else
                 *numbers.at(name) = *number;
             searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";
@@ -177,6 +177,6 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
     // The search covers the molecule's well unless told otherwise.
     if (!E2Given)
         options.E2 = options.D;
-    options.SpaceStep = spaceStep ? *spaceStep : Typed(options.Check ? Defaults::ManualStep : Defaults::AutoStep);
+    options.RadialStep = radialStep ? *radialStep : Typed(options.Check ? Defaults::ManualRadialStep : Defaults::RadialStep);
     return options;
 }

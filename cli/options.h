@@ -17,8 +17,8 @@ struct LevelsOptions {
     Extended M = Defaults::M;
     Extended E1 = Defaults::E1;
     Extended E2 = Defaults::E2; // D when --E2 is not given
-    TypedStep Step;      // edStepAuto
-    TypedStep SpaceStep; // edStepAuto2, or edStepManual with --check
+    TypedStep CoarseStep; // edStepAuto
+    TypedStep RadialStep; // edStepAuto2, or edStepManual with --check
     bool Square = false;
     bool Analysis = false; // the Birge–Sponer analysis of the levels after them
     std::optional<Extended> Check; // edE: one manual check instead of the search

@@ -90,11 +90,11 @@ QString SearchNote(const SearchLimits &limits, QChar separator)
     if (limits.PassedOver > 0)
         Add(note, QStringLiteral("Пропущено уровней: %1 (ближе друг к другу, чем шаг поиска); их найдёт шаг %2 эВ.")
                       .arg(limits.PassedOver)
-                      .arg(Number(limits.StepToFind, separator)));
-    if (limits.SpaceStepToFind > 0)
+                      .arg(Number(limits.CoarseStepToFind, separator)));
+    if (limits.RadialStepToFind > 0)
         Add(note, QStringLiteral("Радиальный шаг крупен: уровни занижены до %1 % расстояния между ними; шаг %2 Å "
                                  "даст меньше 1 %.")
-                      .arg(Number(100 * limits.StepShift, separator), Number(limits.SpaceStepToFind, separator)));
+                      .arg(Number(100 * limits.StepShift, separator), Number(limits.RadialStepToFind, separator)));
     if (limits.NearDissociation > 0)
         Add(note, QStringLiteral("У самой границы D не показано уровней: %1.").arg(limits.NearDissociation));
     if (limits.StoppedAtDissociation)

@@ -115,7 +115,7 @@ QString ParameterCaption(const RunRecord &record, QChar decimalSeparator)
     };
     if (record.Search) {
         parts << QStringLiteral("поиск от %1 до %2 эВ с шагом %3 эВ")
-                     .arg(number(record.Search->E1), number(record.Search->E2), number(record.Search->Step.Value));
+                     .arg(number(record.Search->E1), number(record.Search->E2), number(record.Search->CoarseStep.Value));
     } else if (record.Check) {
         parts << QStringLiteral("пробная энергия %1 эВ").arg(number(record.Check->E));
     }

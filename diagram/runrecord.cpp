@@ -10,9 +10,9 @@ RunRecord RunRecord::Of(const MorseModel &model)
 Extended RunRecord::RadialStep() const
 {
     if (Search)
-        return Search->SpaceStep.Value;
+        return Search->RadialStep.Value;
     if (Check)
-        return Check->Step.Value;
+        return Check->RadialStep.Value;
     return 0;
 }
 

@@ -59,7 +59,7 @@ SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearc
         return AutoSearchOn(path, model, upToD, stopping, kind);
     }
     // A coarse step that could not carry the energy across the interval would never end it.
-    RequireAdvancingStep(input.Step, input.E1, input.E2);
+    RequireAdvancingStep(input.CoarseStep, input.E1, input.E2);
     if ((kind ? *kind : ChooseRunKind(model)) == RunKind::OriginalH2)
         return SearchWith<OriginalH2Runs>(path, model, input, sink);
     return SearchWith<WellRuns>(path, model, input, sink);

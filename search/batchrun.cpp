@@ -23,13 +23,13 @@ bool Continues(const Lane &lane) { return lane.r < lane.REnd && std::fabs(lane.p
 
 // The start of a trial's run in the order a single run meets its failures: start radius, end
 // radius, start slope, then the refusal of a step too fine for this run.
-bool Prepare(const MorseModel &model, const TypedStep &spaceStep, Extended E2, Trial &trial, Lane &lane)
+bool Prepare(const MorseModel &model, const TypedStep &radialStep, Extended E2, Trial &trial, Lane &lane)
 {
     try {
         const Extended rStart = StartRadius(model, trial.E);
         const Extended REnd = trial.Reset ? ResetEndRadius(model, trial.E) : ScanEndRadius(model, trial.E, E2);
         const ShootState start = StartRun(model, rStart, trial.E);
-        RequireBoundedLoop(spaceStep, rStart, REnd, kMaxRadialSteps);
+        RequireBoundedLoop(radialStep, rStart, REnd, kMaxRadialSteps);
         lane = Lane{&trial, trial.E, REnd, start.R, start.Psi, start.DPsi, start};
         return true;
     } catch (...) {
@@ -195,16 +195,16 @@ void RunPlainTogether(const MorseModel &model, Extended h, Lane *lanes, int coun
 }
 } // namespace
 
-void RunTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, const PotentialCache *table,
+void RunTrials(const MorseModel &model, const TypedStep &radialStep, Extended E2, const PotentialCache *table,
                std::span<Trial> trials, int together)
 {
     together = std::clamp(together, 1, kMostTogether);
-    const Extended h = spaceStep.Value;
+    const Extended h = radialStep.Value;
     std::vector<Lane> onTable, plain;
     for (Trial &trial : trials) {
         trial.Failure = nullptr;
         Lane lane;
-        if (!Prepare(model, spaceStep, E2, trial, lane))
+        if (!Prepare(model, radialStep, E2, trial, lane))
             continue;
         const bool served = table != nullptr && table->Serves(model, lane.r, h);
         (served ? onTable : plain).push_back(lane);

@@ -38,5 +38,5 @@ inline constexpr int kPlainRunsTogether = 1;
 // Runs the trials, `together` (1 to 4) at a time. `table`, when given, is read and never grown:
 // its values serve the runs from its start radius, and a run that goes past its end computes the
 // rest itself. E2 is the search's upper energy, which scan end radii depend on.
-void RunTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, const PotentialCache *table,
+void RunTrials(const MorseModel &model, const TypedStep &radialStep, Extended E2, const PotentialCache *table,
                std::span<Trial> trials, int together);

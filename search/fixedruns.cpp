@@ -105,18 +105,18 @@ Extended OriginalRunner::Tail(const OriginalRun &run, Extended E)
 OriginalH2Runs::Layout OriginalH2Runs::Preflight(const MorseModel &model, const AutoSearchInput &input)
 {
     // Steps that could not carry the radius to the end of a run would never let the search end.
-    RequireAdvancingStep(input.SpaceStep, kNearestStart, FarthestRadius(model, input.E2));
-    RequireBoundedLoop(input.Step, input.E1, input.E2, kMaxEnergySteps);
-    RequireFeasibleSearch(model, input.E1, input.E2, input.Step, input.SpaceStep);
+    RequireAdvancingStep(input.RadialStep, kNearestStart, FarthestRadius(model, input.E2));
+    RequireBoundedLoop(input.CoarseStep, input.E1, input.E2, kMaxEnergySteps);
+    RequireFeasibleSearch(model, input.E1, input.E2, input.CoarseStep, input.RadialStep);
     return {};
 }
 
 // The original runs computed ahead on both cores, along the search's path.
 OriginalH2Runs::OriginalH2Runs(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &)
-    : model(model), radialStep(input.SpaceStep), E2(input.E2), runner(path, model, input.SpaceStep)
+    : model(model), radialStep(input.RadialStep), E2(input.E2), runner(path, model, input.RadialStep)
 {
     if (path == SearchPath::Speculative)
-        ahead.emplace(model, input.SpaceStep, E2, runner.Table(),
+        ahead.emplace(model, input.RadialStep, E2, runner.Table(),
                       runner.Table() ? kTableRunsTogether : kPlainRunsTogether, std::min(UsableProcessors(), 2));
 }
 

@@ -24,7 +24,7 @@ inline constexpr Extended kManualLevelTail = 0.05L;
 
 struct ManualCheckInput {
     Extended E = 0; // edE, the trial energy
-    TypedStep Step; // edStepManual, the radial step
+    TypedStep RadialStep; // edStepManual
 };
 
 // What the check meets on its way, in this order: the energy with the end radius of its run,
@@ -70,8 +70,8 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
 
     ManualCheckResult result;
     result.End = ChooseRunKind(model) == RunKind::OriginalH2
-                     ? OriginalH2Runs::Check(model, original, E, input.Step, sink)
-                     : WellRuns::Check(model, E, input.Step, sink);
+                     ? OriginalH2Runs::Check(model, original, E, input.RadialStep, sink)
+                     : WellRuns::Check(model, E, input.RadialStep, sink);
     result.Tail = result.End.Psi;
     result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
     if (result.IsLevel)

@@ -30,7 +30,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
 {
     const Extended E1 = input.E1;
     const Extended E2 = input.E2;
-    const Extended coarseStep = input.Step.Value;
+    const Extended coarseStep = input.CoarseStep.Value;
     Extended E = E1;
     Extended EnergyStep = coarseStep;
     int PrevSign = 1; // the tail's sign below the lowest level

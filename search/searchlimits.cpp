@@ -53,7 +53,7 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
         const Extended spacing = *MorseSpacing(model, v);
         if (listed.count(v) || E - input.E1 < kEdgeFraction * spacing || input.E2 - E < kEdgeFraction * spacing)
             continue;
-        if (E >= top || (spacing >= input.Step.Value && v > highestListed)) {
+        if (E >= top || (spacing >= input.CoarseStep.Value && v > highestListed)) {
             ++limits.NearDissociation;
         } else {
             ++limits.PassedOver;
@@ -61,13 +61,13 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
         }
     }
     if (limits.PassedOver > 0)
-        limits.StepToFind = RoundStepDown(closest / 2);
+        limits.CoarseStepToFind = RoundStepDown(closest / 2);
     for (const long long v : listed) {
         if (v <= *highest)
             limits.StepShift =
-                std::fmax(limits.StepShift, -StepShiftOfLevel(model, MorseEnergy(model, v), input.SpaceStep.Value));
+                std::fmax(limits.StepShift, -StepShiftOfLevel(model, MorseEnergy(model, v), input.RadialStep.Value));
     }
     if (limits.StepShift > kNotedStepShift)
-        limits.SpaceStepToFind = RoundStepDown(input.SpaceStep.Value * std::sqrt(kWantedStepShift / limits.StepShift));
+        limits.RadialStepToFind = RoundStepDown(input.RadialStep.Value * std::sqrt(kWantedStepShift / limits.StepShift));
     return limits;
 }

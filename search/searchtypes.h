@@ -10,8 +10,8 @@
 struct AutoSearchInput {
     Extended E1 = 0;     // edE1
     Extended E2 = 0;     // edE2
-    TypedStep Step;      // edStepAuto, the coarse energy step
-    TypedStep SpaceStep; // edStepAuto2, the radial step
+    TypedStep CoarseStep; // edStepAuto, the energy step of the scan
+    TypedStep RadialStep; // edStepAuto2, the radial step
 };
 
 struct FoundLevel {
@@ -26,15 +26,15 @@ struct SearchLimits {
     long long LevelsInInterval = 0; // bound levels of the exact spectrum from E1 to E2
     long long Listed = 0;
     // Levels closer to their neighbours than the coarse step: the scan passed over them, a
-    // coarse step of StepToFind would find them.
+    // coarse step of CoarseStepToFind would find them.
     long long PassedOver = 0;
-    Extended StepToFind = 0;
+    Extended CoarseStepToFind = 0;
     // Levels too close to D for the runs to judge their tails: left out.
     long long NearDissociation = 0;
     // The radial step lowers the listed levels by up to this fraction of their spacing
-    // (physics/wellrun.h); a radial step of SpaceStepToFind would keep it below 1 %.
+    // (physics/wellrun.h); a radial step of RadialStepToFind would keep it below 1 %.
     Extended StepShift = 0;
-    Extended SpaceStepToFind = 0;
+    Extended RadialStepToFind = 0;
     bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
     // E2 lay above D: the search was the search up to D (StoppedAt), above which no level is bound.
     bool StoppedAtDissociation = false;

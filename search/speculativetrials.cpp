@@ -12,9 +12,9 @@ namespace {
 bool Same(Extended a, Extended b) { return a == b && std::signbit(a) == std::signbit(b); }
 } // namespace
 
-SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2,
+SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &radialStep, Extended E2,
                                      PotentialCache *table, int together, int groups)
-    : model(model), spaceStep(spaceStep), E2(E2), table(table), together(together), groups(groups)
+    : model(model), radialStep(radialStep), E2(E2), table(table), together(together), groups(groups)
 {
     if (groups > 1)
         worker.emplace();
@@ -47,7 +47,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
 
     // The table grows here, before the runs read it, over the radii all these runs reach.
     if (table != nullptr) {
-        const Extended h = spaceStep.Value;
+        const Extended h = radialStep.Value;
         for (const Trial &trial : round) {
             try {
                 const Extended rStart = StartRadius(model, trial.E);
@@ -68,7 +68,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
         const std::size_t from = group * together;
         const std::span<Trial> trials(round.data() + from, std::min(round.size() - from, std::size_t(together)));
         try {
-            RunTrials(model, spaceStep, E2, table, trials, together);
+            RunTrials(model, radialStep, E2, table, trials, together);
         } catch (...) { // out of memory: kept for whoever takes these tails
             for (Trial &trial : trials)
                 trial.Failure = std::current_exception();

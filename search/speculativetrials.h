@@ -24,7 +24,7 @@ class SpeculativeTrials {
 public:
     // `table` (may be null) is the search's potential table; it is grown here between rounds.
     // `groups` (1 or 2) is the number of groups of `together` runs in a round.
-    SpeculativeTrials(const MorseModel &model, const TypedStep &spaceStep, Extended E2, PotentialCache *table,
+    SpeculativeTrials(const MorseModel &model, const TypedStep &radialStep, Extended E2, PotentialCache *table,
                       int together, int groups);
 
     // The tail of the scan run at E, whose next energy would be E + step.
@@ -37,7 +37,7 @@ private:
     void MakeRound(Extended E, bool reset, Extended step);
 
     const MorseModel &model;
-    const TypedStep &spaceStep;
+    const TypedStep &radialStep;
     Extended E2;
     PotentialCache *table;
     int together;

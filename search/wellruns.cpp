@@ -87,9 +87,9 @@ SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput
                                   const WellSearchLayout &layout)
 {
     SearchWork work;
-    const Extended h = input.SpaceStep.Value;
+    const Extended h = input.RadialStep.Value;
     const Extended top = std::fmin(input.E2, layout.Top);
-    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.Step.Value) : 0;
+    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.CoarseStep.Value) : 0;
     if (energies > 0) {
         // A scan run stops soon after the outer turning point, where psi runs away.
         const int samples = int(std::fmin(energies, kScanSamples));
@@ -120,8 +120,8 @@ SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput
 
 WellRuns::Layout WellRuns::Preflight(const MorseModel &model, const AutoSearchInput &input)
 {
-    const WellSearchLayout layout = LayOutWellSearch(model, input.E2, input.SpaceStep);
-    RequireBoundedLoop(input.Step, input.E1, input.E2, kMaxEnergySteps);
+    const WellSearchLayout layout = LayOutWellSearch(model, input.E2, input.RadialStep);
+    RequireBoundedLoop(input.CoarseStep, input.E1, input.E2, kMaxEnergySteps);
     const SearchWork work = EstimateWellSearchWork(model, input, layout);
     if (!(work.Total() * kWellStepSeconds <= kSecondsAllowed))
         RefuseSearchTooLong(input, work);
@@ -129,7 +129,7 @@ WellRuns::Layout WellRuns::Preflight(const MorseModel &model, const AutoSearchIn
 }
 
 WellRuns::WellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &layout)
-    : model(model), radialStep(input.SpaceStep), E2(input.E2), layout(layout)
+    : model(model), radialStep(input.RadialStep), E2(input.E2), layout(layout)
 {
     if (path != SearchPath::Plain) {
         cache.emplace();

@@ -167,8 +167,8 @@ void RefuseSearchTooLong(const AutoSearchInput &input, const SearchWork &work)
 {
     // A coarse step finer than a tenth of the default's over the default interval is the
     // likelier cause when it makes the scan the larger part; a finer radial step lengthens both.
-    const bool manyEnergies = (input.E2 - input.E1) / input.Step.Value > kManyTrialEnergies;
-    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.Step : input.SpaceStep,
+    const bool manyEnergies = (input.E2 - input.E1) / input.CoarseStep.Value > kManyTrialEnergies;
+    RefuseStep(manyEnergies && work.Scan > work.Refinement ? input.CoarseStep : input.RadialStep,
                RefusalReason::SearchTooLong, work.Total());
 }
 

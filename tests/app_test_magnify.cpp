@@ -53,8 +53,8 @@ protected:
         AutoSearchInput input;
         input.E1 = 0;
         input.E2 = 1;
-        input.Step = ReadStep(QStringLiteral("0.005"));
-        input.SpaceStep = ReadStep(QStringLiteral("0.0001"));
+        input.CoarseStep = ReadStep(QStringLiteral("0.005"));
+        input.RadialStep = ReadStep(QStringLiteral("0.0001"));
         AutoSearch(model, input, listing);
         return picture.Image();
     }

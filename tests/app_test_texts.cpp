@@ -89,11 +89,11 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfAStepAsTheProgramGivesThem)
     const QList<QRegularExpression> quoted = QuotedMessages();
     ASSERT_FALSE(quoted.isEmpty());
     const MorseModel h2 = Defaults::Molecule();
-    const auto search = [&](const char *step, const char *spaceStep) {
+    const auto search = [&](const char *step, const char *radialStep) {
         return [=] {
             NoSink sink;
             const AutoSearchInput input{0, Defaults::E2, TypedStep{std::strtold(step, nullptr), step},
-                                        TypedStep{std::strtold(spaceStep, nullptr), spaceStep}};
+                                        TypedStep{std::strtold(radialStep, nullptr), radialStep}};
             AutoSearch(h2, input, sink);
         };
     };

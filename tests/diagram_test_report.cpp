@@ -125,8 +125,8 @@ AutoSearchInput TwoLevelSearch()
     AutoSearchInput input;
     input.E1 = 0;
     input.E2 = 1;
-    input.Step = TypedStep{Defaults::EnergyStep, "0.005"};
-    input.SpaceStep = TypedStep{Defaults::AutoStep, "0.0001"};
+    input.CoarseStep = TypedStep{Defaults::CoarseStep, "0.005"};
+    input.RadialStep = TypedStep{Defaults::RadialStep, "0.0001"};
     return input;
 }
 
@@ -164,7 +164,7 @@ TEST(RecordingSearchSink, PassesEveryReportOnAndKeepsTheLevels)
     ASSERT_TRUE(record.Search);
     EXPECT_FALSE(record.Check);
     EXPECT_EQ(record.Search->E2, input.E2);
-    EXPECT_EQ(record.RadialStep(), input.SpaceStep.Value);
+    EXPECT_EQ(record.RadialStep(), input.RadialStep.Value);
     EXPECT_TRUE(record.Square);
     EXPECT_EQ(record.Model.D, model.D);
     ASSERT_EQ(record.Curves.size(), 2u);
@@ -192,7 +192,7 @@ TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
     ASSERT_EQ(record.Curves.size(), 2u);
 
     AutoSearchInput refused = TwoLevelSearch();
-    refused.Step = TypedStep{0, "0"};
+    refused.CoarseStep = TypedStep{0, "0"};
     CallLog inner;
     RecordingSearchSink search(inner, record, model, refused, true);
     EXPECT_THROW(AutoSearch(model, refused, search), Exception);
@@ -212,7 +212,7 @@ TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
     EXPECT_EQ(record.Curves.size(), 2u);
     EXPECT_TRUE(record.Search);
 
-    const ManualCheckInput check{0.2688L, TypedStep{Defaults::ManualStep, "0.0001"}};
+    const ManualCheckInput check{0.2688L, TypedStep{Defaults::ManualRadialStep, "0.0001"}};
     RecordingCheckSink checked(drawing, record, model, check, true);
     CheckEnergy(model, progression, check, checked);
     EXPECT_FALSE(record.Search);

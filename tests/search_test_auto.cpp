@@ -489,7 +489,7 @@ TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
         AutoSearch(model, input, recorder);
         ASSERT_EQ(recorder.starts.size(), 1u);
         const auto [energy, runEnd] = recorder.starts[0];
-        const Extended h = input.SpaceStep.Value;
+        const Extended h = input.RadialStep.Value;
         std::vector<std::pair<Extended, Extended>> run;
         Extended sum = 0;
         RunPlain(model, StartRun(model, StartRadius(model, energy), energy), energy, h, runEnd, PsiBound::AtMost2,

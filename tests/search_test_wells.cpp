@@ -41,9 +41,9 @@ struct Recorder : AutoSearchSink {
     void Limits(const SearchLimits &found) override { limits = found; }
 };
 
-AutoSearchInput WholeWell(const MorseModel &model, Extended step = Defaults::EnergyStep)
+AutoSearchInput WholeWell(const MorseModel &model, Extended step = Defaults::CoarseStep)
 {
-    return AutoSearchInput{0, model.D, TypedStep{step, "step"}, TypedStep{Defaults::AutoStep, "0.0001"}};
+    return AutoSearchInput{0, model.D, TypedStep{step, "step"}, TypedStep{Defaults::RadialStep, "0.0001"}};
 }
 
 Extended Spacing(const MorseModel &model, long long v) { return *MorseSpacing(model, v); }
@@ -121,7 +121,7 @@ TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
         ASSERT_EQ(ChooseRunKind(c.model), RunKind::WellFollowing) << c.name;
         Recorder found;
         ASSERT_EQ(AutoSearch(c.model, WholeWell(c.model), found), SearchEnd::Finished) << c.name;
-        ExpectTheSpectrum(c.model, found, Defaults::EnergyStep, c.name);
+        ExpectTheSpectrum(c.model, found, Defaults::CoarseStep, c.name);
         // What was not listed is accounted for, level by level.
         ASSERT_TRUE(found.limits) << c.name;
         EXPECT_EQ(found.limits->Listed, Extended(found.levels.size()));
@@ -195,7 +195,7 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
     ASSERT_TRUE(coarse.limits);
     ASSERT_GT(coarse.limits->PassedOver, 0);
     Recorder fine;
-    const Extended step = coarse.limits->StepToFind;
+    const Extended step = coarse.limits->CoarseStepToFind;
     AutoSearch(iodine, AutoSearchInput{1.3L, 1.4L, TypedStep{step, "step"}, TypedStep{0.0001L, "0.0001"}}, fine);
     ASSERT_TRUE(fine.limits);
     EXPECT_EQ(fine.limits->PassedOver, 0);
