@@ -78,17 +78,17 @@ void DrawIntoPicturesSeen(MagnifiedPictures &pictures, const std::function<void(
         std::rethrow_exception(failure);
 }
 
-// The diagram of `model` afresh in the picture at `index`, at its magnification.
-void DrawDiagramInto(const MorseModel &model, MagnifiedPictures &pictures, int index)
+// The diagram of the molecule afresh in the picture at `index`, at its magnification.
+void DrawDiagramInto(const AcceptedMolecule &molecule, MagnifiedPictures &pictures, int index)
 {
     const int factor = pictures.Factor(index);
-    ::DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
+    ::DrawDiagram(molecule, pictures.Geometry(index), pictures.Picture(index), pictures.BaseWidth() * factor,
                   pictures.BaseHeight() * factor, factor);
 }
 
-void DrawDiagrams(const MorseModel &model, MagnifiedPictures &pictures)
+void DrawDiagrams(const AcceptedMolecule &molecule, MagnifiedPictures &pictures)
 {
-    DrawIntoPicturesSeen(pictures, [&](int index) { DrawDiagramInto(model, pictures, index); });
+    DrawIntoPicturesSeen(pictures, [&](int index) { DrawDiagramInto(molecule, pictures, index); });
 }
 
 // The view's hint names the grid's steps of the picture drawn last.
@@ -112,21 +112,22 @@ void DrawRecordedRuns(const RunRecord &run, MagnifiedPictures &pictures)
 // check from its record. Its failures were reported when the pictures seen met them. The check
 // counted its level when it ran; here it runs on a copy of the progression. The record stays as it is
 // while a picture waits: every run and Accept draw into all pictures before they change it.
-std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures, const MorseModel &model,
+std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures,
+                                          const std::optional<AcceptedMolecule> &accepted,
                                           const std::optional<ManualCheckInput> &check,
                                           const LevelProgression &progression, bool square, const RunRecord *run)
 {
-    return [&pictures, model, check, progression, square, run](int index) {
-        if (model.M == 0)
+    return [&pictures, accepted, check, progression, square, run](int index) {
+        if (!accepted)
             return;
         try {
-            DrawDiagramInto(model, pictures, index);
+            DrawDiagramInto(*accepted, pictures, index);
             if (run)
                 DrawRecordedRun(*run, pictures.Picture(index), pictures.Geometry(index));
             if (check) {
                 LevelProgression scratch = progression;
-                ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), model.M, square);
-                ::CheckEnergy(model, scratch, *check, drawing);
+                ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), accepted->Model.M, square);
+                ::CheckEnergy(*accepted, scratch, *check, drawing);
             }
         } catch (...) {
         }
@@ -358,7 +359,8 @@ void TformMain::ResizeBitmapToView() { pictures->Resize(); }
 void TformMain::DrawDiagram()
 {
     pictures->Settle();
-    DrawDiagrams(model, *pictures);
+    if (accepted)
+        DrawDiagrams(*accepted, *pictures);
 }
 
 // Only the pictures seen are drawn at once; each other magnification gets the same drawing when
@@ -371,8 +373,8 @@ void TformMain::FormResize()
     pictures->ResizeSeen();
     const bool rerun = !lastRun.Search && ManualCheckRerunsQuietly();
     const RunRecord *shown = !rerun && !lastRun.Curves.empty() ? &lastRun : nullptr;
-    if (model.M != 0) {
-        DrawDiagrams(model, *pictures);
+    if (accepted) {
+        DrawDiagrams(*accepted, *pictures);
         ShowScaleHint(graph, plot);
         if (shown)
             DrawRecordedRuns(*shown, *pictures);
@@ -385,7 +387,7 @@ void TformMain::FormResize()
         // RerunManualCheck reports it.
     }
     pictures->DrawWhenShown(
-        DrawnAfterResize(*pictures, model, check, progression, ui->Square1->isChecked(), shown));
+        DrawnAfterResize(*pictures, accepted, check, progression, ui->Square1->isChecked(), shown));
     if (!lastRun.Search)
         RerunManualCheck();
 }
@@ -395,22 +397,25 @@ void TformMain::FormResize()
 // leaves the model and the pictures as they were.
 void TformMain::Button1Click()
 {
-    MorseModel accepted = model;
-    AcceptParameters(accepted, ui->edR0->text(), ui->edB->text(), ui->edD->text(), ui->edM->text());
-    const auto redraw = [this, &accepted] {
+    MorseModel parameters = accepted ? accepted->Model : MorseModel();
+    AcceptParameters(parameters, ui->edR0->text(), ui->edB->text(), ui->edD->text(), ui->edM->text());
+    // The kind of run is chosen here, once for the molecule: every check, search, redraw and
+    // report made for it takes this one.
+    const AcceptedMolecule molecule(parameters);
+    const auto redraw = [this, &molecule] {
         ResizeBitmapToView();
         pictures->Settle();
-        DrawDiagrams(accepted, *pictures);
+        DrawDiagrams(molecule, *pictures);
         ShowScaleHint(graph, plot);
-        model = accepted;
-        lastRun = RunRecord::Of(accepted);
+        accepted = molecule;
+        lastRun = RunRecord::Of(molecule);
         // The note of the last search belongs to it: it goes with the parameters it was made for.
         ShowNote(QString());
-        if (listedModel && !SameMolecule(*listedModel, accepted))
+        if (listedModel && !SameMolecule(*listedModel, molecule.Model))
             formStatist->MarkOutdated();
     };
     if (ManualCheckReruns())
-        CheckEnergy(accepted, redraw);
+        CheckEnergy(molecule, redraw);
     else
         redraw();
     ui->Stat1->setEnabled(true);
@@ -456,8 +461,8 @@ bool TformMain::ManualCheckRerunsQuietly()
 
 void TformMain::RerunManualCheck()
 {
-    if (ManualCheckReruns())
-        CheckEnergy(model);
+    if (accepted && ManualCheckReruns())
+        CheckEnergy(*accepted);
 }
 
 // After a search or a check. One close during it ends the program, after what the run has to
@@ -476,7 +481,7 @@ void TformMain::RunEnded(const SearchStopper &stopper)
     }
 }
 
-void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing)
+void TformMain::CheckEnergy(const AcceptedMolecule &checked, std::function<void()> beforeDrawing)
 {
     // The fields are read in this order: the first that holds no number is the one reported.
     const Extended E = StrToFloat(ui->edE->text());
@@ -489,7 +494,7 @@ void TformMain::CheckEnergy(const MorseModel &checked, std::function<void()> bef
         runningSearch = &stopper;
         const auto checkOver = qScopeGuard([this, &stopper] { RunEnded(stopper); });
         MagnifiedCheckDrawing drawing(
-            *pictures, checked.M, ui->Square1->isChecked(), [&stopper] { return stopper.StopRequested(); },
+            *pictures, checked.Model.M, ui->Square1->isChecked(), [&stopper] { return stopper.StopRequested(); },
             std::move(beforeDrawing));
         const ManualCheckInput input{E, step};
         RecordingCheckSink recording(drawing, lastRun, checked, input, ui->Square1->isChecked());
@@ -516,10 +521,15 @@ void TformMain::Button2Click()
         runningSearch->RequestStop();
         return;
     }
-    CheckEnergy(model, [this] { DrawDiagram(); });
+    edEKeyPress();
 }
 
-void TformMain::edEKeyPress() { CheckEnergy(model, [this] { DrawDiagram(); }); }
+// The field and the button are enabled by the first Accept.
+void TformMain::edEKeyPress()
+{
+    if (accepted)
+        CheckEnergy(*accepted, [this] { DrawDiagram(); });
+}
 
 bool TformMain::PageControl1Changing()
 {
@@ -562,6 +572,9 @@ void TformMain::Button3Click()
 
 void TformMain::AutoSearch()
 {
+    if (!accepted)
+        return; // the page opens after the first Accept
+    const AcceptedMolecule &molecule = *accepted;
     // The fields are read in this order: the first that holds no number is the one reported.
     AutoSearchInput input;
     input.E1 = StrToFloat(ui->edE1->text());
@@ -571,7 +584,7 @@ void TformMain::AutoSearch()
     // The diagram is drawn afresh and the grid cut back once the search has passed everything
     // that could refuse it: a refused search leaves the last one's table and pictures.
     MagnifiedListing listing(
-        *formStatist, *pictures, model.M, ui->Square1->isChecked(),
+        *formStatist, *pictures, molecule.Model.M, ui->Square1->isChecked(),
         [this](const QString &caption) { setWindowTitle(caption); },
         [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }, [this] { DrawDiagram(); });
     // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
@@ -580,7 +593,7 @@ void TformMain::AutoSearch()
     const auto searchOver = qScopeGuard([this, &stopper] { RunEnded(stopper); });
     listing.SetStopRequest([&stopper] { return stopper.StopRequested(); });
     // A failure leaves the rows, the drawing, the caption and the gauge as far as the search got.
-    RecordingSearchSink recording(listing, lastRun, model, input, ui->Square1->isChecked());
+    RecordingSearchSink recording(listing, lastRun, molecule, input, ui->Square1->isChecked());
     // The levels listed, also those of a search that failed on its way, are those analysed; a
     // search refused before its first report leaves the last one's.
     const auto analysed = qScopeGuard([this] {
@@ -592,7 +605,7 @@ void TformMain::AutoSearch()
     });
     SearchEnd end = SearchEnd::Finished;
     try {
-        end = ::AutoSearch(model, input, recording);
+        end = ::AutoSearch(molecule, input, recording);
     } catch (const Refusal &refusal) {
         throw Exception(RefusalText(refusal).toStdString());
     }
@@ -607,10 +620,10 @@ void TformMain::AutoSearch()
     QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
     if (!listing.PictureNote().isEmpty())
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + listing.PictureNote();
-    RunRecord searched = RunRecord::Of(model);
+    RunRecord searched = RunRecord::Of(molecule);
     searched.Search = input;
     formStatist->ShowRun(RunDescription(searched), note);
-    listedModel = model;
+    listedModel = molecule.Model;
     ShowNote(note);
 }
 

@@ -12,6 +12,7 @@
 #include "physics/molecules.h"
 #include "physics/morsemodel.h"
 #include "search/manualcheck.h"
+#include "search/runkind.h"
 
 class MagnifiedPictures;
 class QAction;
@@ -38,7 +39,8 @@ public:
     Ui::TformMain &Form() { return *ui; }
     TDragImage *diGraph() const { return graph; }
     QLabel *StatusPanel(int index) const { return statusPanels[index]; }
-    MorseModel &Model() { return model; }
+    // The parameters accepted last; all zero before the first Accept.
+    const MorseModel &Model() const { return accepted ? accepted->Model : kNothingAccepted; }
     PlotGeometry &Geometry() { return plot; }
     LevelProgression &Progression() { return progression; }
 
@@ -82,7 +84,7 @@ private:
     void DrawDiagram();
     // The manual check of `checked` at the page's energy and step. `beforeDrawing` runs once the
     // check has passed everything that could refuse it, before its first line is drawn.
-    void CheckEnergy(const MorseModel &checked, std::function<void()> beforeDrawing = {});
+    void CheckEnergy(const AcceptedMolecule &checked, std::function<void()> beforeDrawing = {});
     void RunEnded(const SearchStopper &stopper);
     // Whether Accept and a resize check again: the manual page shows a non-zero E.
     bool ManualCheckReruns();
@@ -107,7 +109,9 @@ private:
     SearchStopper *runningSearch = nullptr; // while a search or a manual check runs
 
     // The state that lives for the whole run.
-    MorseModel model;
+    // The molecule accepted last, with its kind of run; nothing before the first Accept.
+    std::optional<AcceptedMolecule> accepted;
+    static inline const MorseModel kNothingAccepted{};
     PlotGeometry plot;
     LevelProgression progression;
     // What the last search or check reported, with the molecule it ran for: the figure and the

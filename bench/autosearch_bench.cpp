@@ -88,9 +88,10 @@ double Seconds(std::chrono::steady_clock::time_point since)
 void Search(SearchPath path, const MorseModel &model, Outcome &outcome)
 {
     const AutoSearchInput input{Defaults::E1, Defaults::E2, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}};
+    const AcceptedMolecule molecule(model); // chosen when the molecule is accepted, before any search
     Recorder recorder;
     const auto start = std::chrono::steady_clock::now();
-    AutoSearchOn(path, model, input, recorder);
+    AutoSearchOn(path, molecule, input, recorder);
     outcome.seconds = std::min(outcome.seconds, Seconds(start));
     outcome.digest = recorder.digest;
     outcome.reports = recorder.reports;
@@ -199,12 +200,13 @@ bool CompareMolecules()
         const Extended quantum = m.omega / 8065.54L;
         const MorseModel model = MorseModelOf(m.re, quantum / (2 * std::sqrt(m.De / (kMassFactorPerAmu * m.mu))), m.De, m.mu);
         const AutoSearchInput input{0, m.De, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}};
+        const AcceptedMolecule molecule(model);
         Outcome plain, program;
         for (int again = 0; again < 2; ++again) {
             for (auto [path, outcome] : {std::pair{SearchPath::Plain, &plain}, std::pair{SearchPath::Speculative, &program}}) {
                 Recorder recorder;
                 const auto start = std::chrono::steady_clock::now();
-                AutoSearchOn(path, model, input, recorder);
+                AutoSearchOn(path, molecule, input, recorder);
                 outcome->seconds = std::min(outcome->seconds, Seconds(start));
                 outcome->digest = recorder.digest;
                 outcome->levels = recorder.levels;

@@ -68,6 +68,7 @@ int main(int argc, char **argv)
     const QString stepText = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("1e-6");
 
     const MorseModel model = Defaults::Molecule();
+    const AcceptedMolecule molecule(model);
     TDragImage view;
     view.resize(463, 445);
     view.show();
@@ -76,12 +77,12 @@ int main(int argc, char **argv)
     pictures.Resize();
     for (int index = 0; index < MagnifiedPictures::Count; ++index) {
         const int factor = pictures.Factor(index);
-        DrawDiagram(model, pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
+        DrawDiagram(molecule, pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
     }
     const ManualCheckInput input{0.27L, ReadStep(stepText)};
     const auto check = [&](ManualCheckSink &&drawing) {
         LevelProgression progression;
-        sink = double(CheckEnergy(model, progression, input, drawing).Tail);
+        sink = double(CheckEnergy(molecule, progression, input, drawing).Tail);
     };
 
     double bare = 1e300, everyPoint = 1e300, skipping = 1e300, recorded = 1e300;
@@ -92,7 +93,7 @@ int main(int argc, char **argv)
         recorded = std::min(recorded, BestSeconds(1, [&] {
                                 MagnifiedCheckDrawing drawing(pictures, model.M, false);
                                 RunRecord record;
-                                check(RecordingCheckSink(drawing, record, model, input, false));
+                                check(RecordingCheckSink(drawing, record, molecule, input, false));
                             }));
     }
     std::printf("manual check at E = 0.27 eV, h = %s A, drawn into the window's three pictures (best of 3):\n",

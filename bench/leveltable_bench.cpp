@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     const MorseModel model = Defaults::Molecule();
     PlotGeometry geometry;
     TBitmap bitmap;
-    DrawDiagram(model, geometry, bitmap, 463, 445);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, 463, 445);
     SearchDrawing drawing(bitmap, geometry, model.M, false);
     SearchListing listing(statist, drawing, {}, {});
 

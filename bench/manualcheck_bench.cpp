@@ -41,14 +41,15 @@ int main(int argc, char **argv)
     TBitmap bitmap;
     bitmap.SetHeight(700);
     bitmap.SetWidth(1000);
-    DrawDiagram(model, geometry, bitmap, 1000, 700);
+    const AcceptedMolecule molecule(model);
+    DrawDiagram(molecule, geometry, bitmap, 1000, 700);
 
     // What the window does on "&Проверить" once its fields are read.
     const ManualCheckInput input{0.27L, TypedStep{0.0001L, "0.0001"}};
     const auto check = [&](bool square) {
         LevelProgression fresh;
         ManualCheckDrawing drawing(bitmap, geometry, model.M, square);
-        return CheckEnergy(model, fresh, input, drawing);
+        return CheckEnergy(molecule, fresh, input, drawing);
     };
 
     // The number of steps of one check, counted on the radius it reaches.

@@ -32,9 +32,10 @@ void SearchMargin(Extended M, const char *E1, const char *E2, const char *step, 
     const AutoSearchInput input{StrToFloat(E1), StrToFloat(E2), Step(step), Step(space)};
     const SearchWork work = EstimateSearchWork(model, input.E1, input.E2, input.CoarseStep.Value, input.RadialStep.Value);
     const double allowed = double(work.Total() / SearchStepBudget(model, work)) * 30;
+    const AcceptedMolecule molecule(model);
     const double taken = BestSeconds(2, [&] {
         Quiet sink;
-        AutoSearch(model, input, sink);
+        AutoSearch(molecule, input, sink);
     });
     std::printf("  search M=%.3g %s..%s step %s h %s: %.3g steps, allowed %.2f s, taken %.2f s, ratio %.1f\n",
                 double(M), E1, E2, step, space, double(work.Total()), allowed, taken, allowed / taken);
@@ -45,10 +46,11 @@ void CheckMargin(Extended E, const char *step)
     const MorseModel model = Defaults::Molecule();
     const Extended steps = (ManualEndRadius(model, E) - StartRadius(model, E)) / StrToFloat(step);
     const double allowed = double(steps / CheckStepBudget()) * 30;
+    const AcceptedMolecule molecule(model);
     const double taken = BestSeconds(3, [&] {
         LevelProgression progression;
         Quiet sink;
-        CheckEnergy(model, progression, {E, Step(step)}, sink);
+        CheckEnergy(molecule, progression, {E, Step(step)}, sink);
     });
     std::printf("  check E=%.4g h %s: %.3g steps, allowed %.3f s, taken %.3f s, ratio %.1f\n", double(E), step,
                 double(steps), allowed, taken, allowed / taken);

@@ -147,14 +147,15 @@ void PrintAnalysis(const MorseModel &model, const std::vector<FoundLevel> &found
 
 // The search as "&Поиск" makes it, then one CSV row per level it recorded, from the level's
 // energy as the search found it.
-void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions &options)
+void PrintLevels(const AcceptedMolecule &molecule, Picture &picture, const LevelsOptions &options)
 {
+    const MorseModel &model = molecule.Model;
     LevelCollector collector(picture, options);
     std::exception_ptr failure;
     try {
         const AutoSearchInput input{options.E1, options.E2, options.CoarseStep, options.RadialStep};
-        RecordingSearchSink recording(collector, picture.record, model, input, options.Square);
-        AutoSearch(model, input, recording);
+        RecordingSearchSink recording(collector, picture.record, molecule, input, options.Square);
+        AutoSearch(molecule, input, recording);
     } catch (...) {
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
@@ -173,6 +174,8 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
     }
     if (failure)
         std::rethrow_exception(failure);
+    if (const QString runs = RunKindNote(molecule.Runs); !runs.isEmpty())
+        PrintLine(stderr, runs);
     if (options.Analysis)
         PrintAnalysis(model, collector.levels);
     if (collector.limits) {
@@ -185,16 +188,18 @@ void PrintLevels(const MorseModel &model, Picture &picture, const LevelsOptions 
 }
 
 // One check as "&Проверить" makes it.
-void PrintCheck(const MorseModel &model, Picture &picture, const LevelsOptions &options)
+void PrintCheck(const AcceptedMolecule &molecule, Picture &picture, const LevelsOptions &options)
 {
     LevelProgression progression;
     ManualCheckDrawing drawing(picture.bitmap, picture.geometry, options.M, options.Square);
     const ManualCheckInput input{*options.Check, options.RadialStep};
-    RecordingCheckSink recording(drawing, picture.record, model, input, options.Square);
-    const ManualCheckResult result = CheckEnergy(model, progression, input, recording);
+    RecordingCheckSink recording(drawing, picture.record, molecule, input, options.Square);
+    const ManualCheckResult result = CheckEnergy(molecule, progression, input, recording);
     recording.Verdict(result);
     PrintLine(stdout, "tail," + FloatToStrF(result.Tail, 12, 0));
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
+    if (const QString runs = RunKindNote(molecule.Runs); !runs.isEmpty())
+        PrintLine(stderr, runs);
 }
 
 // The PNG is encoded in memory and written whole or not at all: a full disk or a file size
@@ -239,22 +244,23 @@ bool WriteFiles(const Picture &picture, const LevelsOptions &options, bool diagr
 
 int Run(const LevelsOptions &options)
 {
-    const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
+    // The kind of run is chosen once, for the diagram, the search or the check, and the report.
+    const AcceptedMolecule molecule(MorseModelOf(options.R0, options.B, options.D, options.M));
 
     Picture picture;
-    picture.record = RunRecord::Of(model);
+    picture.record = RunRecord::Of(molecule);
     if (options.Png) {
         picture.bitmap.SetHeight(options.Height);
         picture.bitmap.SetWidth(options.Width);
     }
     bool diagramDrawn = false;
     try {
-        DrawDiagram(model, picture.geometry, picture.bitmap, options.Width, options.Height);
+        DrawDiagram(molecule, picture.geometry, picture.bitmap, options.Width, options.Height);
         diagramDrawn = true;
         if (options.Check)
-            PrintCheck(model, picture, options);
+            PrintCheck(molecule, picture, options);
         else
-            PrintLevels(model, picture, options);
+            PrintLevels(molecule, picture, options);
         // Still in the try: a failed output keeps the picture, as a failed search does.
         FinishOutput();
     } catch (const Refusal &) {

@@ -108,12 +108,13 @@ void DrawFittedDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap 
 }
 } // namespace
 
-void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight,
-                 int magnification)
+void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
+                 int clientHeight, int magnification)
 {
+    const MorseModel &model = molecule.Model;
     const int width = clientWidth / std::max(magnification, 1), height = clientHeight / std::max(magnification, 1);
     if (!geometry.Fit.MadeFor(model, width, height))
-        geometry.Fit = FitDiagram(model, width, height);
+        geometry.Fit = FitDiagram(molecule, width, height);
     if (geometry.Fit.FixedMapping)
         DrawFixedDiagram(model, geometry, bitmap, clientWidth, clientHeight);
     else

@@ -4,6 +4,7 @@
 
 #include "diagram/plotgeometry.h"
 #include "physics/morsemodel.h"
+#include "search/runkind.h"
 #include "platform/gui/bitmap.h"
 
 namespace DiagramColors {
@@ -30,8 +31,8 @@ constexpr Extended kDiagramWallRadius = 0.36L;
 // magnification pixels; the geometry keeps the fit and makes it again only for another molecule
 // or size. A flat potential at the top of the wall leaves no scale and fails before anything is
 // drawn; what was set before stays set.
-void DrawDiagram(const MorseModel &model, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight,
-                 int magnification = 1);
+void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
+                 int clientHeight, int magnification = 1);
 
 // The grid dots; the last step of DrawDiagram.
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);

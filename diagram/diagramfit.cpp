@@ -6,7 +6,6 @@
 #include "diagram/diagram.h"
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
-#include "search/runkind.h"
 
 namespace {
 // The fitted energy range, in units of D: a little below the bottom of the well, so that the
@@ -62,8 +61,9 @@ Extended RoundStepAtLeast(Extended least)
     return 10 * power;
 }
 
-DiagramFit FitDiagram(const MorseModel &model, int width, int height)
+DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height)
 {
+    const MorseModel &model = molecule.Model;
     DiagramFit fit;
     fit.Made = true;
     fit.Model = model;
@@ -78,7 +78,7 @@ DiagramFit FitDiagram(const MorseModel &model, int width, int height)
     // as far as 0.9 D inside the right edge.
     if (model.D < wall && model.D >= wall / 4 &&
         OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
-        fit.FixedTraces = ChooseRunKind(model) == RunKind::OriginalH2;
+        fit.FixedTraces = molecule.Runs == RunKind::OriginalH2;
         fit.CheckHeight = kCheckHeightShare * wall;
         return fit;
     }

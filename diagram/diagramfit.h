@@ -14,6 +14,7 @@
 #include <QString>
 
 #include "physics/morsemodel.h"
+#include "search/runkind.h"
 
 struct DiagramFit {
     // What the fit was made for.
@@ -24,8 +25,8 @@ struct DiagramFit {
     // The fixed mapping of the H2 exercise.
     bool FixedMapping = true;
     // psi drawn as the H2 exercise draws it: 0.2/M eV per unit (0.5/M for psi^2) and the search's
-    // normalised values at that scale. Kept where the mapping is the fixed one and the fixed runs
-    // suit the molecule; elsewhere the trace is scaled for the picture.
+    // normalised values at that scale. Kept where the mapping is the fixed one and the molecule takes
+    // the original runs; elsewhere the trace is scaled for the picture.
     bool FixedTraces = true;
 
     // The ranges of the fitted mapping, A and eV (unused by the fixed one).
@@ -47,7 +48,7 @@ constexpr int kLeastLevelGap = 5;
 
 // Never fails: a model that leaves the fixed mapping no scale keeps it, and fails there as it
 // always has.
-DiagramFit FitDiagram(const MorseModel &model, int width, int height);
+DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height);
 
 // The smallest of 1, 2 or 5 times a power of ten that is at least `least`.
 Extended RoundStepAtLeast(Extended least);

@@ -117,3 +117,15 @@ QString LevelFoundMessage(LevelFound found)
     }
     return {};
 }
+
+QString RunKindText(RunKind runs)
+{
+    return runs == RunKind::OriginalH2 ? QStringLiteral("метод: исходный (H₂)") : QStringLiteral("метод: по форме ямы");
+}
+
+QString RunKindNote(RunKind runs)
+{
+    if (runs == RunKind::OriginalH2)
+        return {};
+    return QStringLiteral("Метод: по форме ямы — исходный метод задачи о H₂ этой молекуле не подходит.");
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "diagram/enginewords.h"
 #include "diagram/levelanalysis.h"
 #include "diagram/reportfigure.h"
 #include "diagram/reporttext.h"
@@ -19,10 +20,11 @@ constexpr std::int64_t kMostRows = std::int64_t(1) << 20;
 QString Header(const RunRecord &record, const RecordedCurve &curve, QChar separator)
 {
     const QString name = record.Square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
-    const QString energy = QStringLiteral("E = %1 эВ").arg(CurveEnergy(record, curve, separator));
+    // Each column names the kind of run that made it, as the figure's caption does.
+    const QString made = QStringLiteral("E = %1 эВ; %2").arg(CurveEnergy(record, curve, separator), RunKindText(record.Runs));
     if (curve.V)
-        return QStringLiteral("%1 v=%2 (%3)").arg(name).arg(*curve.V).arg(energy);
-    return QStringLiteral("%1 (%2)").arg(name, energy);
+        return QStringLiteral("%1 v=%2 (%3)").arg(name).arg(*curve.V).arg(made);
+    return QStringLiteral("%1 (%2)").arg(name, made);
 }
 
 // The value a curve shows at radius r, read along its points in the order of the radii asked
@@ -71,7 +73,7 @@ std::vector<double> GridRadii(const RunRecord &record)
         any = true;
     }
     if (!any) {
-        for (const Extended r : PotentialSampleRadii(record.Model))
+        for (const Extended r : PotentialSampleRadii(record.Molecule()))
             radii.push_back(double(r));
         return radii;
     }

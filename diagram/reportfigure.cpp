@@ -269,7 +269,7 @@ Layout LayOut(const RunRecord &record, QChar separator, const QString &caption, 
     // The window's ranges at its design size: where the fixed mapping shows the well, r from 0 to
     // its right edge and energies from 0 to the top of the wall (a wall as high as nothing leaves
     // no scale, as in the window); elsewhere the ranges fitted to the well.
-    const DiagramFit fit = FitDiagram(record.Model, kDesignClientWidth, kDesignClientHeight);
+    const DiagramFit fit = FitDiagram(record.Molecule(), kDesignClientWidth, kDesignClientHeight);
     if (fit.FixedMapping) {
         const Extended top = Potential(record.Model, kDiagramWallRadius);
         static_cast<void>(fp::Div(1, top));
@@ -362,10 +362,11 @@ void DrawGrid(QPainter &painter, const Layout &layout)
     }
 }
 
-void DrawPotential(QPainter &painter, const Frame &frame, const MorseModel &model)
+void DrawPotential(QPainter &painter, const Frame &frame, const AcceptedMolecule &molecule)
 {
+    const MorseModel &model = molecule.Model;
     QPolygonF curve;
-    for (const Extended r : PotentialSampleRadii(model)) {
+    for (const Extended r : PotentialSampleRadii(molecule)) {
         const Extended v = MorseValue(model, r);
         if (std::isfinite(v))
             curve << QPointF(frame.X(double(r)), frame.Y(double(v)));
@@ -381,7 +382,7 @@ void DrawPotential(QPainter &painter, const Frame &frame, const MorseModel &mode
 // window (diagram/trace.h).
 Extended CheckTraceHeight(const RunRecord &record)
 {
-    const DiagramFit fit = FitDiagram(record.Model, kDesignClientWidth, kDesignClientHeight);
+    const DiagramFit fit = FitDiagram(record.Molecule(), kDesignClientWidth, kDesignClientHeight);
     if (!fit.FixedTraces)
         return fit.CheckHeight;
     return (record.Square ? kPsiSquaredHeight : kPsiHeight) / record.Model.M;
@@ -606,9 +607,9 @@ std::vector<Extended> PotentialSampleRadii()
 }
 
 // Across the fitted range, in as many samples as the fixed one has.
-std::vector<Extended> PotentialSampleRadii(const MorseModel &model)
+std::vector<Extended> PotentialSampleRadii(const AcceptedMolecule &molecule)
 {
-    const DiagramFit fit = FitDiagram(model, kDesignClientWidth, kDesignClientHeight);
+    const DiagramFit fit = FitDiagram(molecule, kDesignClientWidth, kDesignClientHeight);
     if (fit.FixedMapping)
         return PotentialSampleRadii();
     const auto samples = std::int64_t(std::ceil((kDiagramRightEdge - kDiagramWallRadius) / kCurveSampleStep));
@@ -692,7 +693,7 @@ void PaintReportFigure(QPainter &painter, const RunRecord &record, QChar decimal
     painter.save();
     painter.setClipRect(frame.plot);
     DrawGrid(painter, layout);
-    DrawPotential(painter, frame, record.Model);
+    DrawPotential(painter, frame, record.Molecule());
     DrawCurves(painter, frame, record);
     painter.restore();
 

@@ -39,7 +39,7 @@ QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator);
 // of the fixed mapping (diagram/diagram.h), or across the ranges fitted to the model's well; the
 // data of a figure without runs lists the potential there.
 std::vector<Extended> PotentialSampleRadii();
-std::vector<Extended> PotentialSampleRadii(const MorseModel &model);
+std::vector<Extended> PotentialSampleRadii(const AcceptedMolecule &molecule);
 
 // Whether the figure saved under `path` is a picture: the name ends in ".png", in any case.
 // Every other name gets the PDF.

@@ -120,7 +120,7 @@ QString ParameterCaption(const RunRecord &record, QChar decimalSeparator)
         parts << QStringLiteral("пробная энергия %1 эВ").arg(number(record.Check->E));
     }
     if (record.Search || record.Check)
-        parts << QStringLiteral("шаг по r %1 Å").arg(number(record.RadialStep()));
+        parts << QStringLiteral("шаг по r %1 Å").arg(number(record.RadialStep())) << RunKindText(record.Runs);
     return parts.join(QStringLiteral(";  "));
 }
 

@@ -21,7 +21,7 @@ QString PlainNumber(Extended value, int digits, QChar decimalSeparator);
 QString CurveEnergy(const RunRecord &record, const RecordedCurve &curve, QChar decimalSeparator);
 
 // The line under the figure: R0, B, D and M, and the steps (with the interval, or the trial
-// energy) of the run, in units, all in plain decimals.
+// energy) of the run, in units, all in plain decimals, and the kind of run that made it.
 QString ParameterCaption(const RunRecord &record, QChar decimalSeparator);
 
 // What the run found beyond its curves, for the caption: what a search could not list (its note,

@@ -1,9 +1,10 @@
 #include "diagram/runrecord.h"
 
-RunRecord RunRecord::Of(const MorseModel &model)
+RunRecord RunRecord::Of(const AcceptedMolecule &molecule)
 {
     RunRecord record;
-    record.Model = model;
+    record.Model = molecule.Model;
+    record.Runs = molecule.Runs;
     return record;
 }
 
@@ -51,7 +52,7 @@ void RecordingSearchSink::Begin()
     if (begun)
         return;
     begun = true;
-    record = RunRecord::Of(model);
+    record = RunRecord::Of(molecule);
     record.Square = square;
     record.Search = input;
 }

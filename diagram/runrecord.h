@@ -33,6 +33,7 @@ struct CheckVerdict {
 
 struct RunRecord {
     MorseModel Model;
+    RunKind Runs = RunKind::OriginalH2; // the kind of run chosen for the molecule
     bool Square = false;                   // psi^2 is drawn instead of psi
     std::optional<AutoSearchInput> Search; // set when the run was a search
     std::optional<ManualCheckInput> Check; // set when the run was a check
@@ -44,7 +45,8 @@ struct RunRecord {
     std::size_t Stride = 1;
 
     // The record of no run yet: the molecule alone.
-    static RunRecord Of(const MorseModel &model);
+    static RunRecord Of(const AcceptedMolecule &molecule);
+    AcceptedMolecule Molecule() const { return AcceptedMolecule(Model, Runs); }
     // The radial step of the run; 0 when there was none.
     Extended RadialStep() const;
 };
@@ -80,9 +82,9 @@ private:
 // search refused before it leaves the last record as it was.
 class RecordingSearchSink final : public AutoSearchSink {
 public:
-    RecordingSearchSink(AutoSearchSink &inner, RunRecord &record, const MorseModel &model,
+    RecordingSearchSink(AutoSearchSink &inner, RunRecord &record, const AcceptedMolecule &molecule,
                         const AutoSearchInput &input, bool square)
-        : inner(inner), record(record), recorder(record), model(model), input(input), square(square)
+        : inner(inner), record(record), recorder(record), molecule(molecule), input(input), square(square)
     {
     }
     // The record starts after `inner` has taken the report, which may draw the diagram afresh.
@@ -124,7 +126,7 @@ private:
     AutoSearchSink &inner;
     RunRecord &record;
     TraceRecorder recorder;
-    MorseModel model;
+    AcceptedMolecule molecule;
     AutoSearchInput input;
     bool square;
     bool begun = false;
@@ -137,15 +139,15 @@ private:
 template <std::derived_from<ManualCheckSink> Inner>
 class RecordingCheckSink final : public ManualCheckSink {
 public:
-    RecordingCheckSink(Inner &inner, RunRecord &record, const MorseModel &model, const ManualCheckInput &input,
-                       bool square)
-        : inner(inner), record(record), recorder(record), model(model), input(input), square(square)
+    RecordingCheckSink(Inner &inner, RunRecord &record, const AcceptedMolecule &molecule,
+                       const ManualCheckInput &input, bool square)
+        : inner(inner), record(record), recorder(record), molecule(molecule), input(input), square(square)
     {
     }
     void EnergyLine(Extended E, Extended runEnd) override
     {
         inner.EnergyLine(E, runEnd);
-        record = RunRecord::Of(model);
+        record = RunRecord::Of(molecule);
         record.Square = square;
         record.Check = input;
         recorder.StartCurve(E, runEnd, std::nullopt);
@@ -163,7 +165,7 @@ private:
     Inner &inner;
     RunRecord &record;
     TraceRecorder recorder;
-    MorseModel model;
+    AcceptedMolecule molecule;
     ManualCheckInput input;
     bool square;
 };

@@ -44,23 +44,24 @@ SearchEnd SearchWith(SearchPath path, const MorseModel &model, const AutoSearchI
 }
 } // namespace
 
-SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
+SearchEnd AutoSearch(const AcceptedMolecule &molecule, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    return AutoSearchOn(SearchPath::Speculative, model, input, sink);
+    return AutoSearchOn(SearchPath::Speculative, molecule, input, sink);
 }
 
-SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
-                       AutoSearchSink &sink, std::optional<RunKind> kind)
+SearchEnd AutoSearchOn(SearchPath path, const AcceptedMolecule &molecule, const AutoSearchInput &input,
+                       AutoSearchSink &sink)
 {
+    const MorseModel &model = molecule.Model;
     if (model.D > 0 && input.E2 > model.D) {
         AutoSearchInput upToD = input;
         upToD.E2 = model.D;
         StopsAtDissociation stopping(sink, model.D);
-        return AutoSearchOn(path, model, upToD, stopping, kind);
+        return AutoSearchOn(path, molecule, upToD, stopping);
     }
     // A coarse step that could not carry the energy across the interval would never end it.
     RequireAdvancingStep(input.CoarseStep, input.E1, input.E2);
-    if ((kind ? *kind : ChooseRunKind(model)) == RunKind::OriginalH2)
+    if (molecule.Runs == RunKind::OriginalH2)
         return SearchWith<OriginalH2Runs>(path, model, input, sink);
     return SearchWith<WellRuns>(path, model, input, sink);
 }

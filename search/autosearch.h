@@ -2,12 +2,14 @@
 // The automatic search: scans E1..E2 with a coarse step, closes in on every sign change of the
 // tail, and reports to a sink the progress, every level it records and the normalised trace of
 // the level's wave function. It draws and writes nothing itself.
+#include "search/runkind.h"
 #include "search/searchtypes.h"
 
-// The whole search, with the original runs of the H2 exercise where they suit the molecule and
-// runs that follow the well elsewhere (search/runkind.h). A search whose E2 lies above D is the
+// The whole search, with the kind of run chosen for the molecule when it was accepted: the
+// original runs of the H2 exercise where they suit it, runs that follow the well elsewhere
+// (search/runkind.h). A search whose E2 lies above D is the
 // search up to D. A level is listed once: a sign change that leads back to a level already
 // listed, whose wave function has the same nodes, is no new level. Steps that could never end
 // it, or that would make it run for longer than about half a minute, are refused before the
 // first report.
-SearchEnd AutoSearch(const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink);
+SearchEnd AutoSearch(const AcceptedMolecule &molecule, const AutoSearchInput &input, AutoSearchSink &sink);

@@ -4,12 +4,9 @@
 // AutoSearch takes). Runs that follow the well read the table whenever the path is not the plain
 // one (they share one start radius), one run at a time. All report the same levels, traces and
 // progress; tests and the benchmark compare them.
-#include <optional>
-
 #include "search/runkind.h"
 #include "search/searchruns.h"
 #include "search/searchtypes.h"
 
-// `kind` overrides the runs that the molecule would take (tests of the original runs' machinery).
-SearchEnd AutoSearchOn(SearchPath path, const MorseModel &model, const AutoSearchInput &input,
-                       AutoSearchSink &sink, std::optional<RunKind> kind = std::nullopt);
+SearchEnd AutoSearchOn(SearchPath path, const AcceptedMolecule &molecule, const AutoSearchInput &input,
+                       AutoSearchSink &sink);

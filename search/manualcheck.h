@@ -54,14 +54,16 @@ void RequireBelowDissociation(const MorseModel &model, Extended E);
 // The progression for a level found at E; returns which level it counted, if any.
 LevelFound AdvanceProgression(LevelProgression &progression, Extended E);
 
-// One manual check: judges the tail of the run at E and advances the progression. Failures of
+// One manual check, with the kind of run chosen for the molecule: judges the tail of the run at E
+// and advances the progression. Failures of
 // the start values and refusals of the step raise before the first report; a failure the sink
 // raises ends the check there. The sink is taken as its own type, so that a final one is called
 // directly on every step.
 template <std::derived_from<ManualCheckSink> Sink>
-ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progression, const ManualCheckInput &input,
-                              Sink &sink)
+ManualCheckResult CheckEnergy(const AcceptedMolecule &molecule, LevelProgression &progression,
+                              const ManualCheckInput &input, Sink &sink)
 {
+    const MorseModel &model = molecule.Model;
     const Extended E = input.E;
     RequireBelowDissociation(model, E);
     // Everything that can fail for this energy is computed before the first report.
@@ -69,7 +71,7 @@ ManualCheckResult CheckEnergy(const MorseModel &model, LevelProgression &progres
         FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ManualEndRadius(model, e); });
 
     ManualCheckResult result;
-    result.End = ChooseRunKind(model) == RunKind::OriginalH2
+    result.End = molecule.Runs == RunKind::OriginalH2
                      ? OriginalH2Runs::Check(model, original, E, input.RadialStep, sink)
                      : WellRuns::Check(model, E, input.RadialStep, sink);
     result.Tail = result.End.Psi;

@@ -675,7 +675,7 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
     TBitmap bitmap;
     bitmap.SetHeight(kDesignClientHeight);
     bitmap.SetWidth(kDesignClientWidth);
-    DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
     SearchDrawing drawing(bitmap, geometry, model.M, false);
     PlainLevelTable table(5);
     table.SetCell(0, 1, QStringLiteral("old"));
@@ -691,7 +691,7 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
     listing.Clear();
     EXPECT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.Cell(0, 1), QStringLiteral("old"));
-    AutoSearch(model, input(0.1L, 1.3L), listing);
+    AutoSearch(AcceptedMolecule(model), input(0.1L, 1.3L), listing);
     listing.Finish();
     const QStringList rows[] = {{"+0", "0.268829"}, {"+1", "0.782979"}, {"+2", "1.26579"}, {" ", " "}};
     ASSERT_EQ(table.RowCount(), 5);
@@ -704,7 +704,7 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
     EXPECT_EQ(gauges.front(), 8);
 
     listing.Clear();
-    AutoSearch(model, input(1, 1), listing);
+    AutoSearch(AcceptedMolecule(model), input(1, 1), listing);
     listing.Finish();
     ASSERT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.Cell(0, 1), QStringLiteral(" "));
@@ -730,7 +730,7 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
         int levels = 0;
     } failing(listing);
     listing.Clear();
-    EXPECT_THROW(AutoSearch(model, input(0.1L, 1.3L), failing), EInvalidOp);
+    EXPECT_THROW(AutoSearch(AcceptedMolecule(model), input(0.1L, 1.3L), failing), EInvalidOp);
     ASSERT_EQ(table.RowCount(), 3);
     EXPECT_EQ(table.Cell(0, 1), QStringLiteral("+0"));
     EXPECT_EQ(table.Cell(0, 2), QString());

@@ -55,7 +55,7 @@ TEST(CheckDrawing, EveryPictureAsEachPointDrawnPlainly)
         for (int index = 0; index < MagnifiedPictures::Count; ++index) {
             const int factor = pictures.Factor(index);
             try {
-                DrawDiagram(c.model, pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
+                DrawDiagram(AcceptedMolecule(c.model), pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
             } catch (...) {
             }
         }
@@ -64,7 +64,7 @@ TEST(CheckDrawing, EveryPictureAsEachPointDrawnPlainly)
         try {
             LevelProgression progression;
             MagnifiedCheckDrawing drawing(pictures, c.model.M, c.square);
-            CheckEnergy(c.model, progression, input, drawing);
+            CheckEnergy(AcceptedMolecule(c.model), progression, input, drawing);
         } catch (...) {
             failed = true;
         }
@@ -77,10 +77,10 @@ TEST(CheckDrawing, EveryPictureAsEachPointDrawnPlainly)
             expected.SetWidth(463 * factor);
             bool expectedFailed = false;
             try {
-                DrawDiagram(c.model, geometry, expected, 463 * factor, 445 * factor);
+                DrawDiagram(AcceptedMolecule(c.model), geometry, expected, 463 * factor, 445 * factor);
                 LevelProgression progression;
                 ManualCheckDrawing drawing(expected, geometry, c.model.M, c.square);
-                CheckEnergy(c.model, progression, input, drawing);
+                CheckEnergy(AcceptedMolecule(c.model), progression, input, drawing);
             } catch (...) {
                 expectedFailed = true;
             }

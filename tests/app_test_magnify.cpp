@@ -46,7 +46,7 @@ protected:
         TBitmap picture;
         picture.SetHeight(Base().height() * factor);
         picture.SetWidth(Base().width() * factor);
-        DrawDiagram(model, geometry, picture, Base().width() * factor, Base().height() * factor);
+        DrawDiagram(AcceptedMolecule(model), geometry, picture, Base().width() * factor, Base().height() * factor);
         SearchDrawing drawing(picture, geometry, model.M, false);
         PlainLevelTable table;
         SearchListing listing(table, drawing, {}, {});
@@ -55,7 +55,7 @@ protected:
         input.E2 = 1;
         input.CoarseStep = ReadStep(QStringLiteral("0.005"));
         input.RadialStep = ReadStep(QStringLiteral("0.0001"));
-        AutoSearch(model, input, listing);
+        AutoSearch(AcceptedMolecule(model), input, listing);
         return picture.Image();
     }
     QSize SizeOf(int index) { return QSize(pictures().Picture(index).Width(), pictures().Picture(index).Height()); }

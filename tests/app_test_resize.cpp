@@ -59,7 +59,7 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     TBitmap bitmap;
     bitmap.SetHeight(height);
     bitmap.SetWidth(width);
-    DrawDiagram(model, geometry, bitmap, width, height);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, width, height);
     class Drawing final : public AutoSearchSink {
     public:
         Drawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
@@ -75,7 +75,7 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     private:
         SearchDrawing drawing;
     } sink(bitmap, geometry, model.M, square);
-    AutoSearch(model, input, sink);
+    AutoSearch(AcceptedMolecule(model), input, sink);
     return bitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
 

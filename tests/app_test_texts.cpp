@@ -94,14 +94,14 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfAStepAsTheProgramGivesThem)
             NoSink sink;
             const AutoSearchInput input{0, Defaults::E2, TypedStep{std::strtold(step, nullptr), step},
                                         TypedStep{std::strtold(radialStep, nullptr), radialStep}};
-            AutoSearch(h2, input, sink);
+            AutoSearch(AcceptedMolecule(h2), input, sink);
         };
     };
     const auto check = [&](const char *energy, const char *step) {
         return [=] {
             NoCheckSink sink;
             LevelProgression progression;
-            CheckEnergy(h2, progression, ManualCheckInput{std::strtold(energy, nullptr), TypedStep{std::strtold(step, nullptr), step}}, sink);
+            CheckEnergy(AcceptedMolecule(h2), progression, ManualCheckInput{std::strtold(energy, nullptr), TypedStep{std::strtold(step, nullptr), step}}, sink);
         };
     };
     const struct {
@@ -133,7 +133,7 @@ TEST(AgreeingTexts, TheCaptionAndTheGaugeShowTheSameProgress)
     TBitmap bitmap;
     bitmap.SetHeight(kDesignClientHeight);
     bitmap.SetWidth(kDesignClientWidth);
-    DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
     SearchDrawing drawing(bitmap, geometry, model.M, false);
     PlainLevelTable table;
     struct Shown {
@@ -144,7 +144,7 @@ TEST(AgreeingTexts, TheCaptionAndTheGaugeShowTheSameProgress)
     SearchListing listing(
         table, drawing, [&](const QString &caption) { shown.append({true, caption.chopped(2).toDouble()}); },
         [&](int gauge) { shown.append({false, double(gauge)}); });
-    AutoSearch(model, AutoSearchInput{0, 2, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, listing);
+    AutoSearch(AcceptedMolecule(model), AutoSearchInput{0, 2, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, listing);
 
     ASSERT_GE(shown.size(), 2);
     ASSERT_EQ(shown.size() % 2, 0);

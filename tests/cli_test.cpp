@@ -238,7 +238,7 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     TBitmap bitmap;
     bitmap.SetHeight(240);
     bitmap.SetWidth(320);
-    DrawDiagram(model, geometry, bitmap, 320, 240);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, 320, 240);
     struct Drawing : AutoSearchSink {
         SearchDrawing drawing;
         int levels = 0;
@@ -249,7 +249,7 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
         void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
         void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
     } sink(bitmap, geometry);
-    AutoSearch(model, {0, 1.3L, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}}, sink);
+    AutoSearch(AcceptedMolecule(model), {0, 1.3L, {Defaults::CoarseStep, "0.005"}, {Defaults::RadialStep, "0.0001"}}, sink);
     EXPECT_EQ(sink.levels, 3); // three levels below 1.3 eV
     EXPECT_TRUE(written.convertToFormat(QImage::Format_RGB32) == bitmap.Image().convertToFormat(QImage::Format_RGB32));
 

@@ -151,7 +151,7 @@ TEST(LevelsPicture, FitsEveryWellAndTellsAMissFromALevel)
         // The trace's end: a level's tail stays by its line, a miss's leaves it by tens of pixels.
         PlotGeometry geometry;
         TBitmap mapping;
-        DrawDiagram(model, geometry, mapping, w, h);
+        DrawDiagram(AcceptedMolecule(model), geometry, mapping, w, h);
         const int levelEnd = EndOffset(levelPicture, geometry.Y(level));
         const int missEnd = EndOffset(missPicture, geometry.Y(miss));
         ASSERT_GE(levelEnd, 0);

@@ -149,7 +149,7 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
     for (int level = 0; level < 17; ++level) {
         const QStringList fields = run.out[level + 1].split(u',');
-        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ\\)$"))
+        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ; метод: исходный \\(H₂\\)\\)$"))
                                                  .match(header[2 + level].toString());
         ASSERT_TRUE(name.hasMatch()) << header[2 + level].toString().toStdString();
         EXPECT_EQ(name.captured(1), fields[2]);
@@ -204,9 +204,48 @@ TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
     const QJsonObject data = ReadBackCsv(csv, u';', u',');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
     ASSERT_EQ(header.size(), 3);
-    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ)"));
+    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ; метод: исходный (H₂))"));
     EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{3});
     EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
+}
+
+// The kind of run chosen for the molecule is named in the caption and in every column of the
+// data; stderr says it where the runs follow the well (H2's output stays as it has always been).
+TEST(LevelsReport, TheKindOfRunIsNamedOnStderrInTheCaptionAndInTheData)
+{
+    const QStringList hcl{QStringLiteral("--R0"), QStringLiteral("1.2746"), QStringLiteral("--B"), QStringLiteral("1.8685"),
+                          QStringLiteral("--D"), QStringLiteral("4.618"), QStringLiteral("--M"), QStringLiteral("0.9801")};
+    const QString original = QStringLiteral("метод: исходный (H₂)"), well = QStringLiteral("метод: по форме ямы");
+    const QString wellLine = QStringLiteral("Метод: по форме ямы — исходный метод задачи о H₂ этой молекуле не подходит.");
+    const struct {
+        const char *name;
+        QStringList arguments;
+        QString kind;
+        QStringList err; // the whole of stderr
+    } cases[] = {
+        {"H2, search", {QStringLiteral("--E2"), QStringLiteral("1")}, original, {}},
+        {"H2, check", {QStringLiteral("--check"), QStringLiteral("0.2688")}, original, {}},
+        {"HCl, search", hcl + QStringList{QStringLiteral("--E2"), QStringLiteral("0.5")}, well, {wellLine}},
+        {"HCl, check", hcl + QStringList{QStringLiteral("--check"), QStringLiteral("0.18")}, well, {wellLine}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString pdf = folder.filePath(QStringLiteral("figure.pdf")), csv = folder.filePath(QStringLiteral("data.csv"));
+        const Outcome run = RunLevels(c.arguments + QStringList{QStringLiteral("--figure"), pdf, QStringLiteral("--data"), csv});
+        ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+        EXPECT_EQ(run.err, c.err) << run.err.join(u'\n').toStdString();
+
+        const QString text =
+            ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).replace(u'\n', u' ');
+        EXPECT_TRUE(text.contains(c.kind)) << text.toStdString();
+        const QJsonArray header = ReadBackCsv(csv, u',', u'.')[QStringLiteral("header")].toArray();
+        ASSERT_GE(header.size(), 3);
+        for (int column = 2; column < header.size(); ++column)
+            EXPECT_TRUE(header[column].toString().endsWith(QStringLiteral("; ") + c.kind + u')'))
+                << header[column].toString().toStdString();
+    }
 }
 
 // The caption writes the steps in plain decimals however they were typed, and says what the

@@ -66,7 +66,7 @@ TEST_F(DiagramTest, DefaultMoleculeOnSeveralClientSizes)
         SetH2(model);
         geometry = PlotGeometry();
         Fill(bitmap, w, h, qRgb(0, 0, 0)); // whatever was on the picture is erased
-        DrawDiagram(model, geometry, bitmap, w, h);
+        DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
 
         const Extended wall = Potential(model, 0.36L);
         ASSERT_NEAR(double(wall), 5.7374, 1e-4);
@@ -143,13 +143,13 @@ TEST_F(DiagramTest, GridRowsStandATenthOfAnElectronVoltWhateverWasDrawnBefore)
     Fill(bitmap, w, h, DiagramColors::Background);
     SetH2(model);
     model.D = 20; // a deeper well of the same shape, a higher wall, first
-    DrawDiagram(model, geometry, bitmap, w, h);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
     const Extended steepWall = Potential(model, 0.36L);
     EXPECT_EQ(geometry.VMax, steepWall);
     EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, steepWall));
 
     SetH2(model); // then the lower H2 wall
-    DrawDiagram(model, geometry, bitmap, w, h);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
     const Extended wall = Potential(model, 0.36L);
     ASSERT_LT(wall, steepWall);
     EXPECT_EQ(geometry.VMax, wall);
@@ -163,12 +163,12 @@ TEST_F(DiagramTest, RowsCloserThanAPixelFillTheirColumns)
     // The fixed mapping serves wells of H2's shape at any depth.
     SetH2(model);
     model.D = 17.8L; // about 215 rows of 0.1 eV on 150 pixels
-    DrawDiagram(model, geometry, bitmap, w, h);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
     EXPECT_EQ(PixelsOf(bitmap, DiagramColors::Grid), ExpectedDots(w, h, Potential(model, 0.36L)));
 
     // A wall of some 4e10 eV: hundreds of billions of rows, every pixel of each column a dot.
     model.D = 3.3e10L;
-    DrawDiagram(model, geometry, bitmap, w, h);
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
     const int column = int(Round(Extended(w) / 35));
     for (int y = 0; y < h; ++y)
         EXPECT_EQ(bitmap.Canvas().Pixel(column, y), DiagramColors::Grid) << y;
@@ -193,7 +193,7 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
         geometry.OriginY = 123;
         Fill(bitmap, w, h, qRgb(0, 0, 0));
         try {
-            DrawDiagram(model, geometry, bitmap, w, h);
+            DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
             ADD_FAILURE() << c.name << " drew";
         } catch (const EZeroDivide &error) {
             EXPECT_EQ(error.Message(), "Floating point division by zero") << c.name;
@@ -227,7 +227,7 @@ TEST_F(DiagramTest, TheMappingFollowsTheWellWhereTheFixedOneDoesNotShowIt)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const DiagramFit fit = FitDiagram(c.model, w, h);
+        const DiagramFit fit = FitDiagram(AcceptedMolecule(c.model), w, h);
         EXPECT_EQ(fit.FixedMapping, c.fixed);
         if (c.fixed) {
             EXPECT_EQ(DiagramScaleHint(fit), QStringLiteral("Масштаб по оси X 0.1 Ангстрем. Масштаб по оси Y 0.1 эВ."));
@@ -253,8 +253,8 @@ TEST_F(DiagramTest, TheMappingFollowsTheWellWhereTheFixedOneDoesNotShowIt)
         TBitmap picture, large;
         Fill(picture, w, h, DiagramColors::Background);
         Fill(large, 4 * w, 4 * h, DiagramColors::Background);
-        DrawDiagram(c.model, plain, picture, w, h);
-        DrawDiagram(c.model, magnified, large, 4 * w, 4 * h, 4);
+        DrawDiagram(AcceptedMolecule(c.model), plain, picture, w, h);
+        DrawDiagram(AcceptedMolecule(c.model), magnified, large, 4 * w, 4 * h, 4);
         EXPECT_EQ(magnified.Fit.RLow, fit.RLow);
         EXPECT_EQ(magnified.Fit.EHigh, fit.EHigh);
         EXPECT_EQ(magnified.Fit.GridR, fit.GridR);

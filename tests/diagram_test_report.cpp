@@ -135,8 +135,8 @@ RunRecord TwoLevelRecord(const MorseModel &model)
 {
     RunRecord record;
     CallLog inner;
-    RecordingSearchSink recording(inner, record, model, TwoLevelSearch(), false);
-    AutoSearch(model, TwoLevelSearch(), recording);
+    RecordingSearchSink recording(inner, record, AcceptedMolecule(model), TwoLevelSearch(), false);
+    AutoSearch(AcceptedMolecule(model), TwoLevelSearch(), recording);
     return record;
 }
 
@@ -147,10 +147,10 @@ TEST(RecordingSearchSink, PassesEveryReportOnAndKeepsTheLevels)
     const MorseModel model = Defaults::Molecule();
     const AutoSearchInput input = TwoLevelSearch();
     CallLog plain, passedOn;
-    AutoSearch(model, input, plain);
+    AutoSearch(AcceptedMolecule(model), input, plain);
     RunRecord record;
-    RecordingSearchSink recording(passedOn, record, model, input, true);
-    AutoSearch(model, input, recording);
+    RecordingSearchSink recording(passedOn, record, AcceptedMolecule(model), input, true);
+    AutoSearch(AcceptedMolecule(model), input, recording);
 
     EXPECT_EQ(passedOn.calls, plain.calls);
     ASSERT_EQ(passedOn.points.size(), plain.points.size());
@@ -194,8 +194,8 @@ TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
     AutoSearchInput refused = TwoLevelSearch();
     refused.CoarseStep = TypedStep{0, "0"};
     CallLog inner;
-    RecordingSearchSink search(inner, record, model, refused, true);
-    EXPECT_THROW(AutoSearch(model, refused, search), Exception);
+    RecordingSearchSink search(inner, record, AcceptedMolecule(model), refused, true);
+    EXPECT_THROW(AutoSearch(AcceptedMolecule(model), refused, search), Exception);
     EXPECT_EQ(record.Curves.size(), 2u);
     EXPECT_FALSE(record.Square);
 
@@ -207,14 +207,14 @@ TEST(RecordingSinks, ARunRefusedBeforeItsFirstReportLeavesTheLastRecord)
     } drawing;
     LevelProgression progression;
     const ManualCheckInput tooFine{0.2688L, TypedStep{0, "0"}};
-    RecordingCheckSink refusedCheck(drawing, record, model, tooFine, false);
-    EXPECT_THROW(CheckEnergy(model, progression, tooFine, refusedCheck), Exception);
+    RecordingCheckSink refusedCheck(drawing, record, AcceptedMolecule(model), tooFine, false);
+    EXPECT_THROW(CheckEnergy(AcceptedMolecule(model), progression, tooFine, refusedCheck), Exception);
     EXPECT_EQ(record.Curves.size(), 2u);
     EXPECT_TRUE(record.Search);
 
     const ManualCheckInput check{0.2688L, TypedStep{Defaults::ManualRadialStep, "0.0001"}};
-    RecordingCheckSink checked(drawing, record, model, check, true);
-    CheckEnergy(model, progression, check, checked);
+    RecordingCheckSink checked(drawing, record, AcceptedMolecule(model), check, true);
+    CheckEnergy(AcceptedMolecule(model), progression, check, checked);
     EXPECT_FALSE(record.Search);
     ASSERT_TRUE(record.Check);
     EXPECT_EQ(record.Check->E, check.E);
@@ -237,7 +237,7 @@ double Number(const QString &text)
 // a common grid: the first at 0.1 + k h, the second shifted by a third of a step and shorter.
 RunRecord StraightLines(bool square)
 {
-    RunRecord record = RunRecord::Of(Defaults::Molecule());
+    RunRecord record = RunRecord::Of(AcceptedMolecule(Defaults::Molecule()));
     record.Square = square;
     record.Search = TwoLevelSearch();
     record.Stride = 4;
@@ -270,7 +270,8 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
         // The two levels' spacing stands in two columns of its own: v + 1 and E(1) - E(0).
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)"), psi + QStringLiteral(" v=1 (E = 1.50000 эВ)"),
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ; метод: исходный (H₂))"),
+                                        psi + QStringLiteral(" v=1 (E = 1.50000 эВ; метод: исходный (H₂))"),
                                         QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)")}));
         ASSERT_EQ(rows.size(), 1 + 50);
         EXPECT_EQ(rows[1][4], QStringLiteral("1"));
@@ -352,14 +353,14 @@ TEST(ReportText, PlainNumbersAndLevelsWithTheSameDecimals)
         {{123.4567891L}, {"123.457"}},
     };
     for (const auto &c : searches) {
-        RunRecord record = RunRecord::Of(Defaults::Molecule());
+        RunRecord record = RunRecord::Of(AcceptedMolecule(Defaults::Molecule()));
         record.Search = AutoSearchInput{};
         for (std::size_t v = 0; v < c.levels.size(); ++v)
             record.Curves.push_back(RecordedCurve{c.levels[v], 1, (long long)v, {}});
         for (std::size_t v = 0; v < c.levels.size(); ++v)
             EXPECT_EQ(CurveEnergy(record, record.Curves[v], u'.'), QString::fromLatin1(c.shown[v])) << c.shown[v];
     }
-    RunRecord check = RunRecord::Of(Defaults::Molecule());
+    RunRecord check = RunRecord::Of(AcceptedMolecule(Defaults::Molecule()));
     check.Check = ManualCheckInput{};
     check.Curves.push_back(RecordedCurve{5e-5L, 1, std::nullopt, {}});
     check.Curves.push_back(RecordedCurve{0.2688L, 1, std::nullopt, {}});
@@ -373,7 +374,7 @@ TEST(ReportData, SeparatorsAndAFigureWithoutRuns)
         QChar decimal;
         QChar cell;
     } cases[] = {{u'.', u','}, {u',', u';'}};
-    const RunRecord record = RunRecord::Of(Defaults::Molecule());
+    const RunRecord record = RunRecord::Of(AcceptedMolecule(Defaults::Molecule()));
     const std::vector<Extended> radii = PotentialSampleRadii();
     for (const auto &c : cases) {
         const QByteArray bytes = ReportData(record, c.decimal);
@@ -465,7 +466,7 @@ TEST(ReportFigure, APotentialWithoutScaleFailsBeforePainting)
     for (const MorseModel &model : {MorseModelOf(0.7415L, 1.944L, 0, 0.504L), MorseModelOf(0.36L, 1.944L, 4.7471L, 0.504L)}) {
         QPainter painter(&page);
         painter.scale(0.25, 0.25);
-        EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(model), u'.'), EZeroDivide);
+        EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(AcceptedMolecule(model)), u'.'), EZeroDivide);
     }
     EXPECT_EQ(page, before);
 }
@@ -566,7 +567,7 @@ TEST(ReportFigure, APictureByItsNameAndAtThreeHundredDpi)
     for (const auto &c : cases)
         EXPECT_EQ(IsPictureName(QString::fromUtf8(c.path)), c.picture) << c.path;
 
-    const QImage image = ReportFigureImage(RunRecord::Of(Defaults::Molecule()), u'.');
+    const QImage image = ReportFigureImage(RunRecord::Of(AcceptedMolecule(Defaults::Molecule())), u'.');
     // 160 x 120 mm.
     EXPECT_EQ(image.size(), QSize(1890, 1417));
     EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 0.01);

@@ -29,10 +29,10 @@ inline QImage CheckDrawnAt(const MorseModel &model, Extended E, int width, int h
     TBitmap picture;
     picture.SetHeight(height);
     picture.SetWidth(width);
-    DrawDiagram(model, geometry, picture, width, height);
+    DrawDiagram(AcceptedMolecule(model), geometry, picture, width, height);
     ManualCheckDrawing drawing(picture, geometry, model.M, false);
     LevelProgression progression;
-    CheckEnergy(model, progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
+    CheckEnergy(AcceptedMolecule(model), progression, ManualCheckInput{E, ReadStep(QStringLiteral("0.0001"))}, drawing);
     return picture.Image();
 }
 

@@ -48,14 +48,14 @@ struct SearchRig : AutoSearchSink {
     {
         bitmap.SetHeight(kDesignClientHeight);
         bitmap.SetWidth(kDesignClientWidth);
-        DrawDiagram(model, geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
+        DrawDiagram(AcceptedMolecule(model), geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
     }
 
     void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached,
                 std::optional<RunKind> method = std::nullopt)
     {
         drawing.emplace(bitmap, geometry, model.M, square);
-        AutoSearchOn(path, model, input, *this, method);
+        AutoSearchOn(path, method ? AcceptedMolecule(model, *method) : AcceptedMolecule(model), input, *this);
     }
 
     void Progress(Extended percent) override
@@ -486,7 +486,7 @@ TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
         SCOPED_TRACE(space);
         TraceRecorder recorder;
         const AutoSearchInput input = Input("0.25", "0.3", "0.005", space);
-        AutoSearch(model, input, recorder);
+        AutoSearch(AcceptedMolecule(model), input, recorder);
         ASSERT_EQ(recorder.starts.size(), 1u);
         const auto [energy, runEnd] = recorder.starts[0];
         const Extended h = input.RadialStep.Value;

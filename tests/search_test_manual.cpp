@@ -59,14 +59,14 @@ protected:
     {
         bitmap.SetHeight(h);
         bitmap.SetWidth(w);
-        DrawDiagram(model, geometry, bitmap, w, h);
+        DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
     }
     // The check as the window makes it once it has read the fields, drawn over the diagram.
     ManualCheckResult Check(const char *energy, const char *step = "0.0001", bool square = false)
     {
         const ManualCheckInput input{StrToFloat(energy), TypedStep{StrToFloat(step), step}};
         ManualCheckDrawing drawing(bitmap, geometry, model.M, square);
-        return CheckEnergy(model, progression, input, drawing);
+        return CheckEnergy(AcceptedMolecule(model), progression, input, drawing);
     }
     std::set<std::pair<int, int>> BlackPixels()
     {

@@ -94,7 +94,7 @@ Ending Search(SearchPath path, const MorseModel &model, const AutoSearchInput &i
 {
     try {
         // The fixed runs' machinery, also for the molecules that would follow the well.
-        return AutoSearchOn(path, model, input, sink, RunKind::OriginalH2) == SearchEnd::Stopped ? Ending{"stopped", ""}
+        return AutoSearchOn(path, AcceptedMolecule(model, RunKind::OriginalH2), input, sink) == SearchEnd::Stopped ? Ending{"stopped", ""}
                                                                                            : Ending{};
     } catch (const Stop &) {
         return {"stop", ""};

@@ -120,7 +120,7 @@ TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
     for (const auto &c : cases) {
         ASSERT_EQ(ChooseRunKind(c.model), RunKind::WellFollowing) << c.name;
         Recorder found;
-        ASSERT_EQ(AutoSearch(c.model, WholeWell(c.model), found), SearchEnd::Finished) << c.name;
+        ASSERT_EQ(AutoSearch(AcceptedMolecule(c.model), WholeWell(c.model), found), SearchEnd::Finished) << c.name;
         ExpectTheSpectrum(c.model, found, Defaults::CoarseStep, c.name);
         // What was not listed is accounted for, level by level.
         ASSERT_TRUE(found.limits) << c.name;
@@ -138,7 +138,7 @@ TEST(WellSearch, FinerCoarseStepsListEachH2LevelOnce)
     const MorseModel model = Defaults::Molecule();
     for (const Extended step : {0.002L, 0.001L, 0.0005L}) {
         Recorder found;
-        AutoSearchOn(SearchPath::Cached, model, WholeWell(model, step), found);
+        AutoSearchOn(SearchPath::Cached, AcceptedMolecule(model), WholeWell(model, step), found);
         ASSERT_EQ(found.levels.size(), 17u) << double(step);
         ExpectTheSpectrum(model, found, step, "H2");
         ASSERT_TRUE(found.limits);
@@ -151,8 +151,8 @@ TEST(WellSearch, PlainRunsAndTheTableAgreeToTheBit)
     const MorseModel model = Molecule(1.2746L, 2990.9L, 4.618L, 0.9801L);
     const AutoSearchInput input{0.2L, 2.5L, TypedStep{0.01L, "0.01"}, TypedStep{0.0002L, "0.0002"}};
     Recorder plain, table;
-    AutoSearchOn(SearchPath::Plain, model, input, plain);
-    AutoSearchOn(SearchPath::Speculative, model, input, table);
+    AutoSearchOn(SearchPath::Plain, AcceptedMolecule(model), input, plain);
+    AutoSearchOn(SearchPath::Speculative, AcceptedMolecule(model), input, table);
     ASSERT_EQ(plain.levels.size(), table.levels.size());
     ASSERT_GT(plain.levels.size(), 3u);
     for (std::size_t i = 0; i < plain.levels.size(); ++i) {
@@ -183,7 +183,7 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
     };
     for (const auto &c : cases) {
         Recorder found;
-        AutoSearch(c.model, c.input, found);
+        AutoSearch(AcceptedMolecule(c.model), c.input, found);
         ASSERT_TRUE(found.limits) << c.name;
         const std::string note = SearchNote(*found.limits, u'.').toStdString();
         EXPECT_EQ(note.substr(0, c.expectedStart.size()), c.expectedStart) << c.name << ": " << note;
@@ -191,12 +191,12 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
     // The step it names finds what was passed over.
     const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
     Recorder coarse;
-    AutoSearch(iodine, AutoSearchInput{1.3L, 1.4L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, coarse);
+    AutoSearch(AcceptedMolecule(iodine), AutoSearchInput{1.3L, 1.4L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, coarse);
     ASSERT_TRUE(coarse.limits);
     ASSERT_GT(coarse.limits->PassedOver, 0);
     Recorder fine;
     const Extended step = coarse.limits->CoarseStepToFind;
-    AutoSearch(iodine, AutoSearchInput{1.3L, 1.4L, TypedStep{step, "step"}, TypedStep{0.0001L, "0.0001"}}, fine);
+    AutoSearch(AcceptedMolecule(iodine), AutoSearchInput{1.3L, 1.4L, TypedStep{step, "step"}, TypedStep{0.0001L, "0.0001"}}, fine);
     ASSERT_TRUE(fine.limits);
     EXPECT_EQ(fine.limits->PassedOver, 0);
     EXPECT_EQ(fine.levels.size(), coarse.levels.size() + std::size_t(coarse.limits->PassedOver));
@@ -221,7 +221,7 @@ TEST(WellSearch, StopsAtDissociation)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(ChooseRunKind(c.model), c.method);
         Recorder upToD;
-        EXPECT_EQ(AutoSearch(c.model, WholeWell(c.model), upToD), SearchEnd::Finished);
+        EXPECT_EQ(AutoSearch(AcceptedMolecule(c.model), WholeWell(c.model), upToD), SearchEnd::Finished);
         EXPECT_GE(upToD.levels.size(), c.least);
         ASSERT_TRUE(upToD.limits);
         EXPECT_FALSE(upToD.limits->StoppedAtDissociation);
@@ -229,7 +229,7 @@ TEST(WellSearch, StopsAtDissociation)
             Recorder beyond;
             AutoSearchInput input = WholeWell(c.model);
             input.E2 = E2;
-            EXPECT_EQ(AutoSearch(c.model, input, beyond), SearchEnd::Finished);
+            EXPECT_EQ(AutoSearch(AcceptedMolecule(c.model), input, beyond), SearchEnd::Finished);
             ASSERT_EQ(beyond.levels.size(), upToD.levels.size());
             for (std::size_t i = 0; i < upToD.levels.size(); ++i)
                 EXPECT_EQ(beyond.levels[i].V, upToD.levels[i].V) << i;
@@ -262,9 +262,9 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
         for (long long v = 0; v < 3; ++v) {
             const Extended typed = std::round(MorseEnergy(c.model, v) * 10000) / 10000;
             const ManualCheckInput off{typed + 0.0004L, TypedStep{0.0001L, "0.0001"}};
-            EXPECT_FALSE(CheckEnergy(c.model, progression, off, sink).IsLevel) << c.name << " v " << v;
+            EXPECT_FALSE(CheckEnergy(AcceptedMolecule(c.model), progression, off, sink).IsLevel) << c.name << " v " << v;
             const ManualCheckResult result =
-                CheckEnergy(c.model, progression, ManualCheckInput{typed, TypedStep{0.0001L, "0.0001"}}, sink);
+                CheckEnergy(AcceptedMolecule(c.model), progression, ManualCheckInput{typed, TypedStep{0.0001L, "0.0001"}}, sink);
             EXPECT_TRUE(result.IsLevel) << c.name << " v " << v << " tail " << double(result.Tail);
         }
         EXPECT_EQ(progression.LevelState, 3) << c.name;
@@ -280,7 +280,7 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
     } nearTheBound[] = {{0.18348L, 0.04L, 0.05L, true}, {0.18343L, 0.05L, 0.1L, false}};
     for (const auto &c : nearTheBound) {
         LevelProgression progression;
-        const ManualCheckResult result = CheckEnergy(hcl, progression, ManualCheckInput{c.E, TypedStep{0.0001L, "0.0001"}}, sink);
+        const ManualCheckResult result = CheckEnergy(AcceptedMolecule(hcl), progression, ManualCheckInput{c.E, TypedStep{0.0001L, "0.0001"}}, sink);
         EXPECT_GT(result.Tail, c.tailLow) << double(c.E);
         EXPECT_LT(result.Tail, c.tailHigh) << double(c.E);
         EXPECT_EQ(result.IsLevel, c.level) << double(c.E) << " tail " << double(result.Tail);
@@ -294,7 +294,7 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
 {
     const MorseModel deep = MorseModelOf(Defaults::R0, Defaults::B, 10, 1);
     Recorder found;
-    EXPECT_NO_THROW(AutoSearch(deep, WholeWell(deep), found));
+    EXPECT_NO_THROW(AutoSearch(AcceptedMolecule(deep), WholeWell(deep), found));
     EXPECT_GT(found.levels.size(), 30u);
 
     const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
@@ -308,7 +308,7 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
     for (const auto &c : refused) {
         Recorder none;
         try {
-            AutoSearch(iodine, c.input, none);
+            AutoSearch(AcceptedMolecule(iodine), c.input, none);
             ADD_FAILURE() << c.named << " was not refused";
         } catch (const Refusal &refusal) {
             const std::string message = RefusalText(refusal).toStdString();

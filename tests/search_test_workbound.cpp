@@ -87,7 +87,7 @@ TEST(WorkBound, SearchStepsAroundTheBound)
         const DecimalSeparatorScope point(u'.');
         Recorder sink;
         const std::string refusal = Refused([&] {
-            AutoSearch(Defaults::Molecule(c.M), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
+            AutoSearch(AcceptedMolecule(Defaults::Molecule(c.M)), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
         });
         if (!c.refusedStep) {
             EXPECT_EQ(refusal, "");
@@ -125,7 +125,7 @@ TEST(WorkBound, ManualStepsAroundTheBound)
         }
         LevelProgression progression;
         Recorder sink;
-        const std::string refusal = Refused([&] { CheckEnergy(model, progression, {c.E, Step(c.step)}, sink); });
+        const std::string refusal = Refused([&] { CheckEnergy(AcceptedMolecule(model), progression, {c.E, Step(c.step)}, sink); });
         EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.step + "': проверка заняла бы около ", 0), 0u)
             << refusal;
         EXPECT_EQ(sink.reports, 0);
@@ -139,7 +139,7 @@ TEST(WorkBound, StoppedSearchKeepsTheLevelsFound)
     const AutoSearchInput input{0, Defaults::E2, Step("0.005"), Step("0.0001")};
     Recorder whole;
     whole.stop = [] { return false; };
-    ASSERT_EQ(AutoSearch(Defaults::Molecule(), input, whole), SearchEnd::Finished);
+    ASSERT_EQ(AutoSearch(AcceptedMolecule(Defaults::Molecule()), input, whole), SearchEnd::Finished);
     ASSERT_GT(whole.levels.size(), 3u);
 
     Recorder stopped;
@@ -148,7 +148,7 @@ TEST(WorkBound, StoppedSearchKeepsTheLevelsFound)
         ++asked;
         return stopped.levels.size() == 3;
     };
-    EXPECT_EQ(AutoSearch(Defaults::Molecule(), input, stopped), SearchEnd::Stopped);
+    EXPECT_EQ(AutoSearch(AcceptedMolecule(Defaults::Molecule()), input, stopped), SearchEnd::Stopped);
     EXPECT_EQ(asked, stopped.progress); // asked at every trial energy
     ASSERT_EQ(stopped.levels.size(), 3u);
     for (int k = 0; k < 3; ++k) {
