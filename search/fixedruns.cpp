@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
 #include "platform/core/processors.h"
 #include "search/batchrun.h"
 #include "search/scanrefine.h"
+#include "search/welltail.h"
 
 namespace {
 // The smallest start radius: StartShift is never negative.
@@ -36,18 +38,45 @@ Extended FarthestRadius(const MorseModel &model, Extended E2)
     return std::fmax(reach, kNearestStart);
 }
 
-// Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
-// differ in sign, or one of them is small. False where the tails cannot be judged. `table` is
-// started anew for the two runs; kept by the caller, its memory serves call after call.
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &radialStep,
-                           PotentialCache &table)
+// Where the runs that confirm a level at energies up to E start: kWallDepth e-folds inside the
+// wall. Where every original run starts at one radius (StartShift = 0), the radii of the original
+// runs, that radius and then h after h, are the radii of the search's potential table: the
+// confirming runs start on the last of them not beyond the wall's depth, and read the table the
+// scan has already filled (or, the plain way, values computed at the same radii). The index of
+// the start among those radii is returned beside it.
+std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extended E, Extended h)
 {
-    const Extended start = WallStartRadius(model, E2);
+    const Extended wall = WallStartRadius(model, E);
+    if (model.StartShift != 0 || !(kStartRadiusBase <= wall) || !std::isfinite(wall))
+        return {wall, 0};
+    Extended r = kStartRadiusBase;
+    std::size_t index = 0;
+    for (Extended next = r + h; next <= wall && next != r; next = next + h) {
+        r = next;
+        ++index;
+    }
+    return {r, index};
+}
+
+// Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
+// differ in sign, or one of them is small. False where the tails cannot be judged. `shared`, when
+// given, is the search's potential table from kStartRadiusBase with the step h; otherwise
+// `own` is started anew for the two runs (kept by the caller, its memory serves call after call).
+bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &radialStep,
+                           PotentialCache *shared, PotentialCache &own)
+{
+    const Extended h = radialStep.Value;
+    auto [start, first] = ConfirmingStart(model, E2, h);
     const Extended farthest = start + kWellReach;
     const WellRunPlan plans[2] = {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)};
     // Both runs start at the same radius with the same step: they read the potential from one
     // table, value for value what each would compute itself.
-    table.Start(model, start, radialStep.Value);
+    PotentialCache *table = shared;
+    if (!(shared && shared->Serves(model, kStartRadiusBase, h) && first < shared->Size())) {
+        own.Start(model, start, h);
+        table = &own;
+        first = 0;
+    }
     int signs[2];
     int k = 0;
     for (const WellRunPlan &plan : plans) {
@@ -55,18 +84,20 @@ bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, co
         if (!std::isfinite(plan.End))
             return false;
         RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
-        table.Reach(model, plan.End);
-        const Extended *values = table.Values();
-        const std::size_t known = table.Size();
-        const Extended tail =
-            RunWellFollowing(
-                model, plan, E, radialStep.Value,
-                [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
-                [](Extended, Extended) noexcept {})
-                .Tail;
-        if (std::fabs(tail) < scan::kLevelTail)
+        table->Reach(model, plan.End);
+        std::optional<Extended> tail = TailOnTable(model, *table, first, plan, E, h);
+        if (!tail) { // past the table, or to raise the failure of a step
+            const Extended *values = table->Values() + first;
+            const std::size_t known = table->Size() - first;
+            tail = RunWellFollowing(
+                       model, plan, E, h,
+                       [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
+                       [](Extended, Extended) noexcept {})
+                       .Tail;
+        }
+        if (std::fabs(*tail) < scan::kLevelTail)
             return true;
-        signs[k++] = SignOf(tail);
+        signs[k++] = SignOf(*tail);
     }
     return signs[0] != signs[1];
 }
@@ -182,5 +213,6 @@ bool OriginalH2Runs::ConfirmedByTheWell(Extended E, long long v)
     if (!spacing)
         return false;
     const Extended margin = kListedWithin * *spacing;
-    return E + margin < model.D && WellRunsBracketALevel(model, E - margin, E + margin, radialStep, confirming);
+    return E + margin < model.D &&
+           WellRunsBracketALevel(model, E - margin, E + margin, radialStep, runner.Table(), confirming);
 }

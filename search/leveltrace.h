@@ -17,8 +17,10 @@ public:
     void Start(Extended expectedSteps)
     {
         points.clear();
-        if (expectedSteps > 0)
-            points.reserve(std::size_t(std::min<Extended>(expectedSteps, kKeptPoints)));
+        // The runs of higher levels are longer: room for half as many more points again spares
+        // a new block, and the system's pages to fill it, at almost every level.
+        if (expectedSteps > 0 && std::size_t(std::min<Extended>(expectedSteps, kKeptPoints)) > points.capacity())
+            points.reserve(std::size_t(std::min<Extended>(expectedSteps * 1.5L, kKeptPoints)));
         allKept = true;
         NormSum = 0;
     }

@@ -7,6 +7,7 @@
 #include "physics/morsespectrum.h"
 #include "platform/core/fpcheck.h"
 #include "search/searchradii.h"
+#include "search/welltail.h"
 
 namespace {
 // Halvings of the energy interval that find the highest energy whose tail can be judged.
@@ -50,37 +51,6 @@ void FailFirstAsTheOriginalScan(const MorseModel &model, Extended E, Extended E2
     FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ScanEndRadius(model, e, E2); });
 }
 
-// The tail of a scan run read from the table, as RunWellFollowing computes it to the bit; nothing
-// when the run would go past the table or a step fails (the plain run then raises the failure).
-std::optional<Extended> TailOnTable(const MorseModel &model, const PotentialCache &table, const WellRunPlan &plan,
-                                    Extended E, Extended h)
-{
-    const Extended *values = table.Values();
-    const Extended *radii = table.Radii();
-    const std::size_t known = table.Size();
-    // The steps run while the radius where they begin lies below the outer turning point, then
-    // below the end: the radii only grow, so those are index ranges of the table.
-    const std::size_t outer = std::size_t(std::lower_bound(radii, radii + known, plan.Outer) - radii);
-    const std::size_t end = std::size_t(std::lower_bound(radii, radii + known, plan.End) - radii);
-    if (end == known && !(table.RadiusAfter(known) >= plan.End))
-        return std::nullopt; // the run goes past the table
-    const Extended massFactor = model.MassFactor;
-    Extended psi = 0;
-    Extended dpsi = kWellStartSlope;
-    Extended size = 0;
-    std::size_t k = 0;
-    for (; k < std::min(outer, end); ++k) {
-        EulerStep(values[k], E, massFactor, h, psi, dpsi);
-        const Extended magnitude = std::fabs(psi);
-        size = magnitude > size ? magnitude : size; // not fmax: a library call for extended values
-    }
-    const Extended stop = size > 0 ? kRunStop * size : kRunStop;
-    for (; k < end && std::fabs(psi) < stop; ++k)
-        EulerStep(values[k], E, massFactor, h, psi, dpsi);
-    if (!std::isfinite(psi) || !std::isfinite(dpsi))
-        return std::nullopt; // made again one step at a time, to raise what the step raises
-    return size > 0 ? psi / size : psi;
-}
 } // namespace
 
 SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
@@ -170,7 +140,7 @@ Extended WellRuns::Scan(Extended E, Extended)
         return Run(E, plan, [](Extended, Extended) noexcept {}).Tail;
     RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
     cache->Reach(model, plan.End);
-    if (const std::optional<Extended> tail = TailOnTable(model, *cache, plan, E, radialStep.Value))
+    if (const std::optional<Extended> tail = TailOnTable(model, *cache, 0, plan, E, radialStep.Value))
         return *tail;
     return Run(E, plan, [](Extended, Extended) noexcept {}).Tail; // to raise its failure, or past the table
 }
