@@ -37,6 +37,7 @@
 #include "platform/gui/programfonts.h"
 #include "platform/gui/savefile.h"
 #include "search/autosearch.h"
+#include "search/collectedsearch.h"
 #include "search/manualcheck.h"
 
 namespace {
@@ -86,19 +87,11 @@ struct Picture {
 };
 
 // Collects the levels the search reports and draws their traces.
-class LevelCollector final : public AutoSearchSink {
+class LevelCollector final : public CollectedSearch {
 public:
     LevelCollector(Picture &picture, const LevelsOptions &options)
         : drawing(picture.bitmap, picture.geometry, options.M, options.Square)
     {
-    }
-    void Progress(Extended) override { reported = true; }
-    void Gauge(int) override {}
-    void Level(const FoundLevel &level) override { levels.push_back(level); }
-    void Limits(const SearchLimits &found) override
-    {
-        reported = true;
-        limits = found;
     }
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }
     void TracePoint(Extended r, Extended y) override { drawing.TracePoint(r, y); }
@@ -108,10 +101,6 @@ public:
         drawing.Finish();
         return LevelsLeftOutNote(drawing.LevelsDrawn(), drawing.LevelsLeftOut());
     }
-
-    std::vector<FoundLevel> levels;
-    std::optional<SearchLimits> limits;
-    bool reported = false; // the search ran: it was not refused before its first report
 
 private:
     SearchDrawing drawing;
@@ -162,12 +151,12 @@ void PrintLevels(const AcceptedMolecule &molecule, Picture &picture, const Level
     }
     const QString pictureNote = collector.FinishPicture();
     // A search refused before it ran has no table to print, not even its header.
-    if (failure && !collector.reported)
+    if (failure && !collector.Reported)
         std::rethrow_exception(failure);
     PrintLine(stdout, "label,energy,v,morse");
     // v is the number of nodes of the level's wave function; morse the exact level with that v.
     const std::optional<long long> highest = HighestBoundLevel(model);
-    for (const FoundLevel &level : collector.levels) {
+    for (const FoundLevel &level : collector.Levels) {
         const QString morse = highest && level.V <= *highest ? FloatToStrF(MorseEnergy(model, level.V), 6, 0) : QString();
         PrintLine(stdout, QString::fromStdString(level.Label) + u',' + FloatToStrF(level.Energy, 6, 0) + u',' +
                               QString::number(level.V) + u',' + morse);
@@ -177,9 +166,9 @@ void PrintLevels(const AcceptedMolecule &molecule, Picture &picture, const Level
     if (const QString runs = RunKindNote(molecule.Runs); !runs.isEmpty())
         PrintLine(stderr, runs);
     if (options.Analysis)
-        PrintAnalysis(model, collector.levels);
-    if (collector.limits) {
-        const QString note = SearchNote(*collector.limits, u'.');
+        PrintAnalysis(model, collector.Levels);
+    if (collector.LimitsFound) {
+        const QString note = SearchNote(*collector.LimitsFound, u'.');
         if (!note.isEmpty())
             PrintLine(stderr, note);
     }

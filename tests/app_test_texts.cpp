@@ -19,6 +19,7 @@
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
+#include "search/collectedsearch.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
 #include "tests/scopes.h"
@@ -66,15 +67,6 @@ QString BoxText(const std::function<void()> &run)
     return {};
 }
 
-class NoSink final : public AutoSearchSink {
-public:
-    void Progress(Extended) override {}
-    void Gauge(int) override {}
-    void Level(const FoundLevel &) override {}
-    void TraceStart(Extended, Extended) override {}
-    void TracePoint(Extended, Extended) override {}
-};
-
 class NoCheckSink final : public ManualCheckSink {
 public:
     void EnergyLine(Extended, Extended) override {}
@@ -91,7 +83,7 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfAStepAsTheProgramGivesThem)
     const MorseModel h2 = Defaults::Molecule();
     const auto search = [&](const char *step, const char *radialStep) {
         return [=] {
-            NoSink sink;
+            CollectedSearch sink;
             const AutoSearchInput input{0, Defaults::E2, TypedStep{std::strtold(step, nullptr), step},
                                         TypedStep{std::strtold(radialStep, nullptr), radialStep}};
             AutoSearch(AcceptedMolecule(h2), input, sink);

@@ -16,6 +16,7 @@
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/autosearchpath.h"
+#include "search/collectedsearch.h"
 #include "search/defaults.h"
 #include "search/searchrun.h"
 #include "tests/scopes.h"
@@ -463,19 +464,6 @@ TEST(SearchRun, TableRunMatchesPlainRun)
 // that run made here, for a run whose points the search keeps and for one too long to keep.
 TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
 {
-    struct TraceRecorder : AutoSearchSink {
-        std::vector<std::pair<Extended, Extended>> starts; // energy, end radius
-        std::vector<std::vector<std::pair<Extended, Extended>>> points;
-        void Progress(Extended) override {}
-        void Gauge(int) override {}
-        void Level(const FoundLevel &) override {}
-        void TraceStart(Extended energy, Extended runEnd) override
-        {
-            starts.emplace_back(energy, runEnd);
-            points.emplace_back();
-        }
-        void TracePoint(Extended r, Extended y) override { points.back().emplace_back(r, y); }
-    };
     const MorseModel model = Defaults::Molecule();
     // About 20,000 and 680,000 steps: the search keeps at most 2^19 points.
     const struct {
@@ -484,11 +472,11 @@ TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
     } cases[] = {{"0.0001", 20000}, {"0.000003", 600000}};
     for (const auto &[space, leastPoints] : cases) {
         SCOPED_TRACE(space);
-        TraceRecorder recorder;
+        CollectedSearch recorder(true);
         const AutoSearchInput input = Input("0.25", "0.3", "0.005", space);
         AutoSearch(AcceptedMolecule(model), input, recorder);
-        ASSERT_EQ(recorder.starts.size(), 1u);
-        const auto [energy, runEnd] = recorder.starts[0];
+        ASSERT_EQ(recorder.Traces.size(), 1u);
+        const Extended energy = recorder.Traces[0].Energy, runEnd = recorder.Traces[0].RunEnd;
         const Extended h = input.RadialStep.Value;
         std::vector<std::pair<Extended, Extended>> run;
         Extended sum = 0;
@@ -497,7 +485,7 @@ TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
                      run.emplace_back(r, psi);
                      sum = sum + std::fabs(psi);
                  });
-        const auto &trace = recorder.points[0];
+        const auto &trace = recorder.Traces[0].Points;
         ASSERT_EQ(trace.size(), run.size());
         EXPECT_GT(trace.size(), leastPoints);
         std::size_t differing = 0;

@@ -12,6 +12,7 @@
 #include "platform/core/errors.h"
 #include "search/autosearch.h"
 #include "search/autosearchpath.h"
+#include "search/collectedsearch.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
 #include "search/runkind.h"
@@ -28,18 +29,6 @@ MorseModel Molecule(Extended re, Extended omega, Extended De, Extended mu)
     return MorseModelOf(re, B, De, mu);
 }
 
-struct Recorder : AutoSearchSink {
-    std::vector<FoundLevel> levels;
-    std::optional<SearchLimits> limits;
-    Extended lastPercent = -1;
-    int lastGauge = -1;
-    void Progress(Extended percent) override { lastPercent = percent; }
-    void Gauge(int percent) override { lastGauge = percent; }
-    void Level(const FoundLevel &level) override { levels.push_back(level); }
-    void TraceStart(Extended, Extended) override {}
-    void TracePoint(Extended, Extended) override {}
-    void Limits(const SearchLimits &found) override { limits = found; }
-};
 
 AutoSearchInput WholeWell(const MorseModel &model, Extended step = Defaults::CoarseStep)
 {
@@ -51,12 +40,12 @@ Extended Spacing(const MorseModel &model, long long v) { return *MorseSpacing(mo
 // Every listed row is the level its nodes say, once; every level deep enough in the well and
 // far enough from its neighbours to be told apart by the coarse step is listed, within 2 % of
 // its spacing.
-void ExpectTheSpectrum(const MorseModel &model, const Recorder &found, Extended step, const char *name)
+void ExpectTheSpectrum(const MorseModel &model, const CollectedSearch &found, Extended step, const char *name)
 {
     SCOPED_TRACE(name);
     const long long highest = *HighestBoundLevel(model);
     std::set<long long> listed;
-    for (const FoundLevel &level : found.levels) {
+    for (const FoundLevel &level : found.Levels) {
         ASSERT_TRUE(level.V >= 0 && level.V <= highest) << "v " << level.V;
         EXPECT_TRUE(listed.insert(level.V).second) << "v " << level.V << " listed twice";
         const Extended error = std::fabs(level.Energy - MorseEnergy(model, level.V));
@@ -68,15 +57,15 @@ void ExpectTheSpectrum(const MorseModel &model, const Recorder &found, Extended 
         if (model.D - E < 0.01L * model.D || Spacing(model, v) < 2 * step)
             continue;
         ++required;
-        const auto row = std::find_if(found.levels.begin(), found.levels.end(),
+        const auto row = std::find_if(found.Levels.begin(), found.Levels.end(),
                                       [v](const FoundLevel &level) { return level.V == v; });
-        ASSERT_NE(row, found.levels.end()) << "v " << v << " at " << double(E) << " not listed";
+        ASSERT_NE(row, found.Levels.end()) << "v " << v << " at " << double(E) << " not listed";
         EXPECT_LT(std::fabs(row->Energy - E), 0.02L * Spacing(model, v)) << "v " << v;
     }
     EXPECT_GT(required, 0);
     // The labels count the rows.
-    for (std::size_t i = 0; i < found.levels.size(); ++i)
-        EXPECT_EQ(found.levels[i].Label, std::to_string(i));
+    for (std::size_t i = 0; i < found.Levels.size(); ++i)
+        EXPECT_EQ(found.Levels[i].Label, std::to_string(i));
 }
 
 const struct {
@@ -119,14 +108,14 @@ TEST(WellSearch, EveryLevelOnceWithItsNodesForOtherMolecules)
     };
     for (const auto &c : cases) {
         ASSERT_EQ(ChooseRunKind(c.model), RunKind::WellFollowing) << c.name;
-        Recorder found;
+        CollectedSearch found;
         ASSERT_EQ(AutoSearch(AcceptedMolecule(c.model), WholeWell(c.model), found), SearchEnd::Finished) << c.name;
         ExpectTheSpectrum(c.model, found, Defaults::CoarseStep, c.name);
         // What was not listed is accounted for, level by level.
-        ASSERT_TRUE(found.limits) << c.name;
-        EXPECT_EQ(found.limits->Listed, Extended(found.levels.size()));
-        EXPECT_LE(found.limits->Listed + found.limits->PassedOver + found.limits->NearDissociation,
-                  found.limits->LevelsInInterval)
+        ASSERT_TRUE(found.LimitsFound) << c.name;
+        EXPECT_EQ(found.LimitsFound->Listed, Extended(found.Levels.size()));
+        EXPECT_LE(found.LimitsFound->Listed + found.LimitsFound->PassedOver + found.LimitsFound->NearDissociation,
+                  found.LimitsFound->LevelsInInterval)
             << c.name;
     }
 }
@@ -137,12 +126,12 @@ TEST(WellSearch, FinerCoarseStepsListEachH2LevelOnce)
 {
     const MorseModel model = Defaults::Molecule();
     for (const Extended step : {0.002L, 0.001L, 0.0005L}) {
-        Recorder found;
+        CollectedSearch found;
         AutoSearchOn(SearchPath::Cached, AcceptedMolecule(model), WholeWell(model, step), found);
-        ASSERT_EQ(found.levels.size(), 17u) << double(step);
+        ASSERT_EQ(found.Levels.size(), 17u) << double(step);
         ExpectTheSpectrum(model, found, step, "H2");
-        ASSERT_TRUE(found.limits);
-        EXPECT_EQ(SearchNote(*found.limits, u'.').toStdString(), "") << double(step);
+        ASSERT_TRUE(found.LimitsFound);
+        EXPECT_EQ(SearchNote(*found.LimitsFound, u'.').toStdString(), "") << double(step);
     }
 }
 
@@ -150,14 +139,14 @@ TEST(WellSearch, PlainRunsAndTheTableAgreeToTheBit)
 {
     const MorseModel model = Molecule(1.2746L, 2990.9L, 4.618L, 0.9801L);
     const AutoSearchInput input{0.2L, 2.5L, TypedStep{0.01L, "0.01"}, TypedStep{0.0002L, "0.0002"}};
-    Recorder plain, table;
+    CollectedSearch plain, table;
     AutoSearchOn(SearchPath::Plain, AcceptedMolecule(model), input, plain);
     AutoSearchOn(SearchPath::Speculative, AcceptedMolecule(model), input, table);
-    ASSERT_EQ(plain.levels.size(), table.levels.size());
-    ASSERT_GT(plain.levels.size(), 3u);
-    for (std::size_t i = 0; i < plain.levels.size(); ++i) {
-        EXPECT_EQ(plain.levels[i].Energy, table.levels[i].Energy) << i;
-        EXPECT_EQ(plain.levels[i].V, table.levels[i].V) << i;
+    ASSERT_EQ(plain.Levels.size(), table.Levels.size());
+    ASSERT_GT(plain.Levels.size(), 3u);
+    for (std::size_t i = 0; i < plain.Levels.size(); ++i) {
+        EXPECT_EQ(plain.Levels[i].Energy, table.Levels[i].Energy) << i;
+        EXPECT_EQ(plain.Levels[i].V, table.Levels[i].V) << i;
     }
 }
 
@@ -182,24 +171,24 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
          "В этой яме нет связанных уровней: энергия нулевых колебаний больше D."},
     };
     for (const auto &c : cases) {
-        Recorder found;
+        CollectedSearch found;
         AutoSearch(AcceptedMolecule(c.model), c.input, found);
-        ASSERT_TRUE(found.limits) << c.name;
-        const std::string note = SearchNote(*found.limits, u'.').toStdString();
+        ASSERT_TRUE(found.LimitsFound) << c.name;
+        const std::string note = SearchNote(*found.LimitsFound, u'.').toStdString();
         EXPECT_EQ(note.substr(0, c.expectedStart.size()), c.expectedStart) << c.name << ": " << note;
     }
     // The step it names finds what was passed over.
     const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
-    Recorder coarse;
+    CollectedSearch coarse;
     AutoSearch(AcceptedMolecule(iodine), AutoSearchInput{1.3L, 1.4L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}}, coarse);
-    ASSERT_TRUE(coarse.limits);
-    ASSERT_GT(coarse.limits->PassedOver, 0);
-    Recorder fine;
-    const Extended step = coarse.limits->CoarseStepToFind;
+    ASSERT_TRUE(coarse.LimitsFound);
+    ASSERT_GT(coarse.LimitsFound->PassedOver, 0);
+    CollectedSearch fine;
+    const Extended step = coarse.LimitsFound->CoarseStepToFind;
     AutoSearch(AcceptedMolecule(iodine), AutoSearchInput{1.3L, 1.4L, TypedStep{step, "step"}, TypedStep{0.0001L, "0.0001"}}, fine);
-    ASSERT_TRUE(fine.limits);
-    EXPECT_EQ(fine.limits->PassedOver, 0);
-    EXPECT_EQ(fine.levels.size(), coarse.levels.size() + std::size_t(coarse.limits->PassedOver));
+    ASSERT_TRUE(fine.LimitsFound);
+    EXPECT_EQ(fine.LimitsFound->PassedOver, 0);
+    EXPECT_EQ(fine.Levels.size(), coarse.Levels.size() + std::size_t(coarse.LimitsFound->PassedOver));
 }
 
 // A search up to D ends with its table and no floating-point failure. A search beyond D, with
@@ -220,24 +209,24 @@ TEST(WellSearch, StopsAtDissociation)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(ChooseRunKind(c.model), c.method);
-        Recorder upToD;
+        CollectedSearch upToD;
         EXPECT_EQ(AutoSearch(AcceptedMolecule(c.model), WholeWell(c.model), upToD), SearchEnd::Finished);
-        EXPECT_GE(upToD.levels.size(), c.least);
-        ASSERT_TRUE(upToD.limits);
-        EXPECT_FALSE(upToD.limits->StoppedAtDissociation);
+        EXPECT_GE(upToD.Levels.size(), c.least);
+        ASSERT_TRUE(upToD.LimitsFound);
+        EXPECT_FALSE(upToD.LimitsFound->StoppedAtDissociation);
         for (const Extended E2 : {c.model.D + 0.1L, Extended(10)}) {
-            Recorder beyond;
+            CollectedSearch beyond;
             AutoSearchInput input = WholeWell(c.model);
             input.E2 = E2;
             EXPECT_EQ(AutoSearch(AcceptedMolecule(c.model), input, beyond), SearchEnd::Finished);
-            ASSERT_EQ(beyond.levels.size(), upToD.levels.size());
-            for (std::size_t i = 0; i < upToD.levels.size(); ++i)
-                EXPECT_EQ(beyond.levels[i].V, upToD.levels[i].V) << i;
-            EXPECT_EQ(beyond.lastPercent, 100);
-            EXPECT_EQ(beyond.lastGauge, 100);
-            ASSERT_TRUE(beyond.limits);
-            EXPECT_TRUE(beyond.limits->StoppedAtDissociation);
-            EXPECT_EQ(beyond.limits->StoppedAt, c.model.D);
+            ASSERT_EQ(beyond.Levels.size(), upToD.Levels.size());
+            for (std::size_t i = 0; i < upToD.Levels.size(); ++i)
+                EXPECT_EQ(beyond.Levels[i].V, upToD.Levels[i].V) << i;
+            EXPECT_EQ(beyond.LastPercent, 100);
+            EXPECT_EQ(beyond.LastGauge, 100);
+            ASSERT_TRUE(beyond.LimitsFound);
+            EXPECT_TRUE(beyond.LimitsFound->StoppedAtDissociation);
+            EXPECT_EQ(beyond.LimitsFound->StoppedAt, c.model.D);
         }
     }
 }
@@ -293,9 +282,9 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
 TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
 {
     const MorseModel deep = MorseModelOf(Defaults::R0, Defaults::B, 10, 1);
-    Recorder found;
+    CollectedSearch found;
     EXPECT_NO_THROW(AutoSearch(AcceptedMolecule(deep), WholeWell(deep), found));
-    EXPECT_GT(found.levels.size(), 30u);
+    EXPECT_GT(found.Levels.size(), 30u);
 
     const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
     const struct {
@@ -306,7 +295,7 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
         {AutoSearchInput{0, 1.5L, TypedStep{0.005L, "0.005"}, TypedStep{2e-7L, "2e-7"}}, "'2e-7'"},
     };
     for (const auto &c : refused) {
-        Recorder none;
+        CollectedSearch none;
         try {
             AutoSearch(AcceptedMolecule(iodine), c.input, none);
             ADD_FAILURE() << c.named << " was not refused";
@@ -315,6 +304,6 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
             EXPECT_NE(message.find(c.named), std::string::npos) << message;
             EXPECT_NE(message.find("поиск занял бы"), std::string::npos) << message;
         }
-        EXPECT_TRUE(none.levels.empty());
+        EXPECT_TRUE(none.Levels.empty());
     }
 }
