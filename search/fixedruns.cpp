@@ -167,7 +167,7 @@ Extended OriginalH2Runs::Reset(Extended E, Extended coarseStep)
     return runner.Tail(FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ResetEndRadius(model, e); }), E);
 }
 
-std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, const RecordedLevels &recorded)
+std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, const RecordedVs &recorded)
 {
     const Extended E = candidate.Energy();
     const Extended REnd = ScanEndRadius(model, candidate.E, E2);

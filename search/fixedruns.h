@@ -51,7 +51,7 @@ public:
     Extended Scan(Extended E, Extended step);
     Extended Reset(Extended E, Extended coarseStep);
     // The level's run at its energy up to the end radius of the scan run at the candidate's E.
-    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedLevels &recorded);
+    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedVs &recorded);
     void ReportTrace(AutoSearchSink &sink);
 
     // The manual check's run: from the start to the manual end radius, while |psi| < 2, reporting

@@ -36,7 +36,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
     int PrevSign = 1; // the tail's sign below the lowest level
     bool Refining = false;
     Extended ResumeEnergy = 0;
-    RecordedLevels recorded;
+    RecordedVs recorded;
 
     while (E < E2) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);

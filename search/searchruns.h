@@ -23,7 +23,7 @@ struct LevelCandidate {
 };
 
 // The levels a search has recorded, by the nodes of their wave functions (their v).
-using RecordedLevels = std::set<long long>;
+using RecordedVs = std::set<long long>;
 
 // A kind of run for a search:
 //  - Preflight(model, input) raises every refusal of the search with these runs (steps that could
@@ -38,7 +38,7 @@ using RecordedLevels = std::set<long long>;
 template <class Runs>
 concept SearchRuns =
     requires(Runs &runs, const Runs &constRuns, const MorseModel &model, const AutoSearchInput &input, Extended E,
-             const LevelCandidate &candidate, const RecordedLevels &recorded, AutoSearchSink &sink) {
+             const LevelCandidate &candidate, const RecordedVs &recorded, AutoSearchSink &sink) {
         typename Runs::Layout;
         { Runs::Preflight(model, input) } -> std::same_as<typename Runs::Layout>;
         requires std::constructible_from<Runs, SearchPath, const MorseModel &, const AutoSearchInput &,

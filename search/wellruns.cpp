@@ -145,7 +145,7 @@ Extended WellRuns::Scan(Extended E, Extended)
     return Run(E, plan, [](Extended, Extended) noexcept {}).Tail; // to raise its failure, or past the table
 }
 
-std::optional<long long> WellRuns::Judge(const LevelCandidate &candidate, const RecordedLevels &recorded)
+std::optional<long long> WellRuns::Judge(const LevelCandidate &candidate, const RecordedVs &recorded)
 {
     const Extended E = candidate.Energy();
     FailFirstAsTheOriginalScan(model, E, E2);

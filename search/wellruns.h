@@ -44,7 +44,7 @@ public:
     Extended Reset(Extended E, Extended coarseStep) { return Scan(E, coarseStep); }
     // The level's run at its energy; its nodes are its v. A refinement that stalled is judged as
     // one that ended on a small tail: the run decides by its own tail's end.
-    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedLevels &recorded);
+    std::optional<long long> Judge(const LevelCandidate &candidate, const RecordedVs &recorded);
     void ReportTrace(AutoSearchSink &sink);
 
     // The manual check's run, made twice: once to measure the size of psi and once to report psi

@@ -241,10 +241,15 @@ TEST(LevelsReport, TheKindOfRunIsNamedOnStderrInTheCaptionAndInTheData)
             ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).replace(u'\n', u' ');
         EXPECT_TRUE(text.contains(c.kind)) << text.toStdString();
         const QJsonArray header = ReadBackCsv(csv, u',', u'.')[QStringLiteral("header")].toArray();
-        ASSERT_GE(header.size(), 3);
-        for (int column = 2; column < header.size(); ++column)
-            EXPECT_TRUE(header[column].toString().endsWith(QStringLiteral("; ") + c.kind + u')'))
-                << header[column].toString().toStdString();
+        int waves = 0; // the wave functions' columns; the spacings' follow a search's
+        for (int column = 2; column < header.size(); ++column) {
+            const QString name = header[column].toString();
+            if (!name.startsWith(u'ψ'))
+                continue;
+            ++waves;
+            EXPECT_TRUE(name.endsWith(QStringLiteral("; ") + c.kind + u')')) << name.toStdString();
+        }
+        EXPECT_GT(waves, 0);
     }
 }
 

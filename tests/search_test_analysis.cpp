@@ -31,9 +31,9 @@ TEST(LevelAnalysis, TheSearchsLevelsGiveTheWellsConstants)
         const MorseParameters p = MoleculeParameters(*FindMolecule(name));
         const MorseModel model = MorseModelOf(p.R0, p.B, p.D, p.M);
         LevelRecorder found;
-        AutoSearch(model,
-                   AutoSearchInput{0, model.D, TypedStep{Defaults::EnergyStep, "0.005"},
-                                   TypedStep{Defaults::AutoStep, "0.0001"}},
+        AutoSearch(AcceptedMolecule(model),
+                   AutoSearchInput{0, model.D, TypedStep{Defaults::CoarseStep, "0.005"},
+                                   TypedStep{Defaults::RadialStep, "0.0001"}},
                    found);
         const BirgeSponerAnalysis analysis = AnalyseLevels(found.levels);
         ASSERT_TRUE(analysis.Fitted()) << found.levels.size() << " levels";
@@ -55,9 +55,9 @@ TEST(LevelAnalysis, TwoLevelsAreTooFew)
 {
     const MorseModel shallow = MorseModelOf(Defaults::R0, Defaults::B, 0.08L, Defaults::M);
     LevelRecorder found;
-    AutoSearch(shallow,
-               AutoSearchInput{0, shallow.D, TypedStep{Defaults::EnergyStep, "0.005"},
-                               TypedStep{Defaults::AutoStep, "0.0001"}},
+    AutoSearch(AcceptedMolecule(shallow),
+               AutoSearchInput{0, shallow.D, TypedStep{Defaults::CoarseStep, "0.005"},
+                               TypedStep{Defaults::RadialStep, "0.0001"}},
                found);
     ASSERT_EQ(found.levels.size(), 2u);
     const BirgeSponerAnalysis analysis = AnalyseLevels(found.levels);
