@@ -149,13 +149,15 @@ TEST(LevelsMolecules, AnalysisFollowsTheLevels)
     EXPECT_NEAR(rows["omega_e_eV"][2].toDouble(), 0.545492, 2e-6);
     EXPECT_NEAR(rows["D_e_eV"][2].toDouble(), 4.7471, 1e-9);
 
-    // Two levels: the spacing between them, and on stderr that three are needed.
+    // Two levels: the spacing between them, and on stderr that three are needed (after the line
+    // that says the runs of so shallow a well follow the well).
     const Outcome shallow = RunLevels({"--D", "0.08", "--analysis"});
     ASSERT_EQ(shallow.exitCode, 0);
     EXPECT_EQ(shallow.out.size() - shallow.out.indexOf("label,energy,v,morse"), 3 + 2);
     EXPECT_EQ(shallow.out.indexOf("quantity,found,morse,difference_percent"), -1);
-    ASSERT_EQ(shallow.err.size(), 1);
-    EXPECT_TRUE(shallow.err[0].contains("нужны хотя бы три уровня подряд")) << shallow.err[0].toStdString();
+    ASSERT_EQ(shallow.err.size(), 2) << shallow.err.join(u'\n').toStdString();
+    EXPECT_TRUE(shallow.err[0].startsWith(QStringLiteral("Метод: по форме ямы"))) << shallow.err[0].toStdString();
+    EXPECT_TRUE(shallow.err[1].contains("нужны хотя бы три уровня подряд")) << shallow.err[1].toStdString();
 
     // Only a search has levels to analyse.
     const Outcome check = RunLevels({"--check", "0.2688", "--analysis"});
