@@ -37,9 +37,11 @@ def exact_levels(R0, B, D, M):
 
 NOTES = {
     'passed': re.compile(r'Пропущено уровней: (\d+)'),
-    'step': re.compile(r'найд[её]т шаг ([0-9.eE+-]+) эВ'),
+    'step': re.compile(r'(?:найдёт шаг ([0-9.eE+-]+) эВ|шаг ([0-9.eE+-]+) эВ найдёт (\d+) из них)'
+                       r'(?: в интервале от ([0-9.eE+-]+) до ([0-9.eE+-]+) эВ)?'),
+    'beyond': re.compile(r'поместил за его границу: (\d+)'),
     'nearD': re.compile(r'У самой границы D не показано уровней: (\d+)'),
-    'h': re.compile(r'шаг ([0-9.eE+-]+) Å'),
+    'h': re.compile(r'шаг ([0-9.eE+-]+) Å даст меньше 1 %(?: в интервале от ([0-9.eE+-]+) до ([0-9.eE+-]+) эВ)?'),
     'nolevel': re.compile(r'нет связанных уровней'),
 }
 
@@ -76,10 +78,13 @@ def judge(levels, E1, E2, D, rows, note):
                     if E1 <= E < E2 and D - E < NEAR_D * D and v not in listed]
     passed = int(m.group(1)) if (m := NOTES['passed'].search(note)) else 0
     near = int(m.group(1)) if (m := NOTES['nearD'].search(note)) else 0
-    if len(missing_required) > passed:
+    beyond = int(m.group(1)) if (m := NOTES['beyond'].search(note)) else 0
+    at_the_ends = [v for v in missing_required
+                   if min(levels[v] - E1, E2 - levels[v]) < 0.05 * ((levels[v + 1] if v + 1 < len(levels) else D) - levels[v])]
+    if len(missing_required) > passed + beyond or beyond > len(at_the_ends):
         faults.append(f'{len(missing_required)} required levels missing (v {missing_required[:5]}), '
-                      f'{passed} noted as passed over')
-    if near and near != len(missing_near):
+                      f'{passed} noted as passed over, {beyond} beyond the ends')
+    if near != len(missing_near):
         faults.append(f'near-D note counts {near}, but {len(missing_near)} levels under 1 % of D are missing')
     if not levels and not NOTES['nolevel'].search(note):
         faults.append('no bound level, not said')
@@ -122,20 +127,26 @@ def main():
         counts['listed_required'] += len(required) - len(missing)
         if (m := NOTES['step'].search(note)):
             counts['advices'] += 1
-            step = m.group(1)
-            code2, rows2, note2 = run(a.cli, args + ['--step', step], a.timeout)
+            step = m.group(1) or m.group(2)
+            interval = (float(m.group(4)), float(m.group(5))) if m.group(4) else (0, E2)
+            rerun = params + ['--E1', m.group(4), '--E2', m.group(5)] if m.group(4) else args
+            promised = [v for v in missing if interval[0] <= levels[v] < interval[1]]
+            if m.group(3) and int(m.group(3)) != len(promised):
+                faults.append(f'promises {m.group(3)} levels in {interval}, {len(promised)} missing there')
+            code2, rows2, note2 = run(a.cli, rerun + ['--step', step], a.timeout)
             if code2 != 0:
                 counts['advice_refused'] += 1
                 faults.append(f'advised --step {step} refused: {note2.strip()[:80]}')
             else:
                 found = {v for _, v in rows2}
-                still = [v for v in missing if v not in found]
+                still = [v for v in promised if v not in found]
                 if still:
                     counts['advice_short'] += 1
                     faults.append(f'--step {step} still misses v {still[:5]}')
         if (m := NOTES['h'].search(note)):
             counts['advices'] += 1
-            code2, _, note2 = run(a.cli, args + ['--h', m.group(1)], a.timeout)
+            rerun = params + ['--E1', m.group(2), '--E2', m.group(3)] if m.group(2) else args
+            code2, _, note2 = run(a.cli, rerun + ['--h', m.group(1)], a.timeout)
             if code2 != 0:
                 counts['advice_refused'] += 1
                 faults.append(f'advised --h {m.group(1)} refused: {note2.strip()[:80]}')

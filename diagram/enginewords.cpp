@@ -50,6 +50,12 @@ QString Approximately(Extended n)
     return {};
 }
 
+// An interval of energies to type into E1 and E2: "от 1.2 до 1.35 эВ".
+QString Interval(const EnergyInterval &interval, QChar separator)
+{
+    return QStringLiteral("от %1 до %2 эВ").arg(Typed(interval.From, separator), Typed(interval.To, separator));
+}
+
 void Add(QString &note, const QString &sentence) { note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + sentence; }
 } // namespace
 
@@ -87,14 +93,35 @@ QString SearchNote(const SearchLimits &limits, QChar separator)
     if (limits.LevelsInInterval == 0 && limits.Listed == 0)
         Add(note, QStringLiteral("В интервале поиска нет уровней; нижний уровень – %1 эВ.")
                       .arg(Number(limits.LowestLevel, separator)));
-    if (limits.PassedOver > 0)
-        Add(note, QStringLiteral("Пропущено уровней: %1 (ближе друг к другу, чем шаг поиска); их найдёт шаг %2 эВ.")
-                      .arg(limits.PassedOver)
-                      .arg(Number(limits.CoarseStepToFind, separator)));
+    if (limits.PassedOver > 0) {
+        const QString passed = QStringLiteral("Пропущено уровней: %1 (ближе друг к другу, чем шаг поиска)")
+                                   .arg(limits.PassedOver);
+        const QString step = Number(limits.CoarseStepToFind, separator);
+        if (!(limits.CoarseStepToFind > 0))
+            Add(note, passed + QStringLiteral("; шаг, который их различит, сделал бы поиск слишком долгим даже в "
+                                              "узком интервале."));
+        else if (!limits.CoarseStepInterval)
+            Add(note, passed + QStringLiteral("; их найдёт шаг %1 эВ.").arg(step));
+        else if (limits.CoarseStepFinds == limits.PassedOver)
+            Add(note, passed + QStringLiteral("; их найдёт шаг %1 эВ в интервале %2.")
+                                   .arg(step, Interval(*limits.CoarseStepInterval, separator)));
+        else
+            Add(note, passed + QStringLiteral("; шаг %1 эВ найдёт %2 из них в интервале %3.")
+                                   .arg(step)
+                                   .arg(limits.CoarseStepFinds)
+                                   .arg(Interval(*limits.CoarseStepInterval, separator)));
+    }
+    if (limits.BeyondTheEnds > 0)
+        Add(note, QStringLiteral("Уровней у самых концов интервала, которые расчёт поместил за его границу: %1.")
+                      .arg(limits.BeyondTheEnds));
     if (limits.RadialStepToFind > 0)
         Add(note, QStringLiteral("Радиальный шаг крупен: уровни занижены до %1 % расстояния между ними; шаг %2 Å "
-                                 "даст меньше 1 %.")
-                      .arg(Number(100 * limits.StepShift, separator), Number(limits.RadialStepToFind, separator)));
+                                 "даст меньше 1 %")
+                          .arg(Number(100 * limits.StepShift, separator), Number(limits.RadialStepToFind, separator)) +
+                      (limits.RadialStepInterval
+                           ? QStringLiteral(" в интервале ") + Interval(*limits.RadialStepInterval, separator)
+                           : QString()) +
+                      u'.');
     if (limits.NearDissociation > 0)
         Add(note, QStringLiteral("У самой границы D не показано уровней: %1.").arg(limits.NearDissociation));
     if (limits.StoppedAtDissociation)

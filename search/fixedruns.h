@@ -47,7 +47,8 @@ public:
     OriginalH2Runs(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &);
 
     bool Continues(Extended) const { return true; }
-    Extended JudgedUpTo() const { return E2; }
+    // Up to D they judge the levels they were probed for (search/runkind.h).
+    Extended JudgedUpTo() const { return E2 < model.D ? E2 : (1 - kLeastJudgedBinding) * model.D; }
     Extended Scan(Extended E, Extended step);
     Extended Reset(Extended E, Extended coarseStep);
     // The level's run at its energy up to the end radius of the scan run at the candidate's E.

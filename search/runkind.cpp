@@ -7,15 +7,29 @@
 #include "platform/core/errors.h"
 #include "search/potentialcache.h"
 #include "search/searchrun.h"
+#include "search/searchtypes.h"
 
 namespace {
 // The probes step as the default search does; the size of psi in the well hardly depends on it.
 constexpr Extended kProbeStep = 0.0001L;
-// Levels at least this fraction of D below D are probed: the original runs never claimed the
-// last few levels under the dissociation energy.
-constexpr Extended kProbedBinding = 0.01L;
 // A well with more levels than this is far from H2 (17): the original runs were never meant for it.
 constexpr long long kMostProbedLevels = 60;
+// The original runs judge a tail at their end radius, which is fixed by E and D alone: in a
+// shallow light well it lies barely beyond the outer turning point, where a level's tail and the
+// part growing away from it cannot yet be told apart, and every energy looks like a level or
+// none does. Their end radius must lie at least this many e-folds of the tail beyond the outer
+// turning point (H2's highest probed level has 1.9; the failing shallow wells under 0.3).
+constexpr Extended kOriginalLeastTailDepth = 1;
+
+// Whether the original runs at E end far enough beyond the outer turning point to judge a tail:
+// the scan run of a search up to D ends where the manual check's run does, and one that ends
+// below D reaches farther.
+bool OriginalRunSeesTheTail(const MorseModel &model, Extended E)
+{
+    const Extended start = WallStartRadius(model, E);
+    const WellRunPlan plan = PlanWellRun(model, E, start, start + kWellReach, kOriginalLeastTailDepth);
+    return std::isfinite(plan.End) && ManualEndRadius(model, E) >= plan.End;
+}
 
 // The largest |psi| of the original run at E up to the outer turning point, or at least kRunStop
 // once it reaches it. The runs of one molecule read the potential from one table when they all
@@ -52,10 +66,10 @@ RunKind ChooseRunKind(const MorseModel &model)
         PotentialCache table;
         for (long long v = 0; v <= *highest; ++v) {
             const Extended E = MorseEnergy(model, v);
-            if (model.D - E < kProbedBinding * model.D)
+            if (model.D - E < kLeastJudgedBinding * model.D)
                 break;
             const Extended size = OriginalRunSize(model, table, E);
-            if (!(size >= kOriginalLeastSize && size < kRunStop))
+            if (!(size >= kOriginalLeastSize && size < kRunStop) || !OriginalRunSeesTheTail(model, E))
                 return RunKind::WellFollowing;
         }
     } catch (const Exception &) {

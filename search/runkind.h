@@ -8,8 +8,10 @@
 // below 1e-4 or 0.05 means a level. A search or a check takes them, unchanged to the bit,
 // wherever that still holds: for every level of the exact Morse spectrum that lies at least 1 %
 // of D below D, the original run at that energy keeps |psi| within [kOriginalLeastSize, 2) up to
-// the outer turning point. Elsewhere psi passes 2 in the wall (heavier or steeper wells: no level
-// is ever seen) or stays far below 1e-4 (shallow wells: every energy looks like a level), and the
+// the outer turning point, and the run's end radius lies at least an e-fold of the tail beyond
+// that turning point. Elsewhere psi passes 2 in the wall (heavier or steeper wells: no level
+// is ever seen), stays far below 1e-4 or ends before its tail shows (shallow wells: every energy
+// looks like a level, or none does), and the
 // runs follow the well instead (physics/wellrun.h).
 #include "physics/morsemodel.h"
 

@@ -4,10 +4,14 @@
 // divides it by ten; a tail smaller than kLevelTail (in the unit the runs measure psi in) is a
 // level, after which the scan goes on from one coarse step above the first sign change that led
 // to it. The scan labels the levels the runs judge new, keeps their set and reports them.
+// The last step may be shorter: the highest energy the runs judge (E2 itself below D) is the last
+// trial energy, so that a level between the last whole step and the end is bracketed too.
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <string>
 
+#include "platform/core/errors.h"
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
 #include "search/searchlimits.h"
@@ -37,8 +41,12 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
     bool Refining = false;
     Extended ResumeEnergy = 0;
     RecordedVs recorded;
+    const Extended last = std::min(E2, runs.JudgedUpTo());
+    const bool triesLast = last > 0 && last <= E2 && last < model.D;
+    bool atLast = false; // the scan has stepped to `last` after its whole steps
+    bool resumedAtE1 = false;
 
-    while (E < E2) {
+    while (E < E2 || (atLast && E <= last)) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
         sink.Progress(percent);
         sink.Gauge(GaugeValue(percent));
@@ -78,7 +86,12 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
                 }
             }
 
-            E = ResumeEnergy;
+            // An interval that starts above a level turns back from its first tail to that level;
+            // the scan then goes on from E1 itself (once), not a step above it, so that a level
+            // in the first step is not passed over.
+            const bool belowE1 = E < E1 && !resumedAtE1;
+            resumedAtE1 = resumedAtE1 || belowE1;
+            E = belowE1 ? E1 : ResumeEnergy;
             EnergyStep = coarseStep;
             Refining = false;
             // Past the end of the interval no tail could change what the scan does next.
@@ -88,8 +101,21 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
         }
 
         PrevSign = SignOf(tail);
+        const Extended previous = E;
         E = E + EnergyStep;
+        if (!Refining && triesLast && !atLast && previous < last && !(E < E2)) {
+            E = last;
+            atLast = true;
+        }
     }
-    sink.Limits(LimitsOfSearch(model, input, recorded, runs.JudgedUpTo()));
+    const auto accepted = [&model](const AutoSearchInput &asked) {
+        try {
+            Runs::Preflight(model, asked);
+            return true;
+        } catch (const Exception &) {
+            return false;
+        }
+    };
+    sink.Limits(LimitsOfSearch(model, input, recorded, runs.JudgedUpTo(), accepted));
     return SearchEnd::Finished;
 }

@@ -29,7 +29,7 @@ using RecordedVs = std::set<long long>;
 //  - Preflight(model, input) raises every refusal of the search with these runs (steps that could
 //    not end it or would make it too long) before its first report, and lays out its runs;
 //  - Continues(E): false where the runs cannot judge E any more (the scan ends there), and
-//    JudgedUpTo(), the highest energy they judge;
+//    JudgedUpTo(), the highest energy they judge, at most E2 (the scan's last trial energy);
 //  - Scan(E, step) and Reset(E, coarseStep): the tails of the scan run at E (whose next energy
 //    would be E + step) and of the run after a level; either raises the run's failure;
 //  - Judge(candidate, recorded): the v of the level, when it is a new one; nothing when its wave

@@ -2,6 +2,7 @@
 // The words of the search, shared by its parts and by those who call it: what a search is asked
 // (the interval and its two steps), what it finds (levels, and what it could not list), how it
 // reports on its way (the sink) and how it ends.
+#include <optional>
 #include <string>
 
 #include "physics/morsemodel.h"
@@ -21,21 +22,40 @@ struct FoundLevel {
     long long V = 0;     // the nodes of its wave function in the well: its vibrational quantum number
 };
 
+// Levels bound by less than this part of D lie too close to D for any run to be trusted with
+// their tails: the original runs never claimed them, and no search promises them.
+inline constexpr Extended kLeastJudgedBinding = 0.01L;
+
+struct EnergyInterval {
+    Extended From = 0; // eV
+    Extended To = 0;
+};
+
 // What a finished search could not list, set against the exact Morse spectrum of the model.
 struct SearchLimits {
     long long LevelsInInterval = 0; // bound levels of the exact spectrum from E1 to E2
     long long Listed = 0;
-    // Levels closer to their neighbours than the coarse step: the scan passed over them, a
-    // coarse step of CoarseStepToFind would find them.
+    // Levels bound by at least 1 % of D that the scan passed over (closer to their neighbours
+    // than the coarse step): a coarse step of CoarseStepToFind, which a search accepts, finds them
+    // (none when no such step is accepted even for one of them). Where that step is accepted only
+    // for a narrower interval, CoarseStepInterval is that interval and CoarseStepFinds the number
+    // of these levels in it.
     long long PassedOver = 0;
     Extended CoarseStepToFind = 0;
-    // Levels too close to D for the runs to judge their tails: left out.
+    std::optional<EnergyInterval> CoarseStepInterval;
+    long long CoarseStepFinds = 0;
+    // Levels bound by less than 1 % of D, all of those not listed: too close to D for the runs.
     long long NearDissociation = 0;
+    // Levels of the exact spectrum within a few per cent of their spacing of an end of the
+    // interval that the runs placed just beyond it.
+    long long BeyondTheEnds = 0;
     // The radial step lowers the listed levels by up to this fraction of their spacing
-    // (physics/wellrun.h); a radial step of RadialStepToFind would keep it below 1 %.
+    // (physics/wellrun.h); a radial step of RadialStepToFind would keep it below 1 %, accepted
+    // for the whole interval or for RadialStepInterval.
     Extended StepShift = 0;
     Extended RadialStepToFind = 0;
-    bool WellHoldsNoLevel = false; // hbar*omega/2 is not below D: not even v = 0 is bound
+    std::optional<EnergyInterval> RadialStepInterval;
+    bool WellHoldsNoLevel = false; // hbar*omega is not below 4D: not even v = 0 is bound
     // E2 lay above D: the search was the search up to D (StoppedAt), above which no level is bound.
     bool StoppedAtDissociation = false;
     Extended StoppedAt = 0;

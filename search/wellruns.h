@@ -36,8 +36,8 @@ public:
     // them; along the plain one each computes its own (which the table must match to the bit).
     WellRuns(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &layout);
 
-    // Below the layout's top: above it the tails reach beyond the farthest radius.
-    bool Continues(Extended E) const { return E < layout.Top; }
+    // Up to the layout's top: above it the tails reach beyond the farthest radius.
+    bool Continues(Extended E) const { return E <= layout.Top; }
     Extended JudgedUpTo() const { return layout.Top; }
     // The runs that follow the well make no run ahead: the step to the next energy is not needed.
     Extended Scan(Extended E, Extended step);

@@ -166,7 +166,8 @@ TEST(AutoSearch, LevelsFromANonZeroStartAreNumberedWithPlus)
 }
 
 // E1 = 0.5 lies above the ground state: the first tail is already negative, the refinement walks
-// down to 0.2688 and accepts it unrecorded, and the scan goes on at E1 + 2 coarse steps.
+// down to 0.2688 and accepts it unrecorded, and the scan goes on from E1 itself (once it went on
+// from E1 + 2 coarse steps and passed over a level in the first step).
 TEST(AutoSearch, LevelBelowE1IsAcceptedButNotRecorded)
 {
     SearchRig rig;
@@ -187,7 +188,7 @@ TEST(AutoSearch, LevelBelowE1IsAcceptedButNotRecorded)
             firstAboveStart = caption;
             break;
         }
-    EXPECT_EQ(firstAboveStart, "56.67 %"); // 0.51 / 0.9
+    EXPECT_EQ(firstAboveStart, "56.11 %"); // 0.505 / 0.9
 }
 
 // Above D no level is bound: a search past D is the search up to D, and ends at 100 %. Once the
@@ -280,7 +281,7 @@ TEST(AutoSearch, RefinementEndsWhenTheStepNoLongerMovesE)
     rig.Search(Input("3", "3.2", "0.005", "0.1"));
     EXPECT_EQ(rig.Levels(), 0);
     ASSERT_FALSE(rig.captions.empty());
-    EXPECT_EQ(rig.captions.back(), "99.84 %"); // the scan's last trial energy, 3.195
+    EXPECT_EQ(rig.captions.back(), "100 %"); // the scan's last trial energy, E2 itself after 3.195
 }
 
 // R0 = -3 puts every fixed end radius below the fixed start radius: no fixed run takes a step
@@ -299,10 +300,10 @@ TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
     rig.Search(Input("0", "0.09", "0.01"), false, SearchPath::Cached, RunKind::OriginalH2);
     // 0: a sign change (+1 to 0) reverses the step: 0 + 0.001/2. Then every two coarse steps,
     // half a step below (0.02 - 0.005, 0.04 - 0.005, ...). None of them is a level (runs that
-    // follow the well find none), and the scan goes on to E2.
+    // follow the well find none), and the scan goes on to E2, its last trial energy after 0.08.
     EXPECT_EQ(rig.Levels(), 0);
     ASSERT_FALSE(rig.captions.empty());
-    EXPECT_EQ(rig.captions.back(), "88.89 %"); // the last trial energy, 0.08
+    EXPECT_EQ(rig.captions.back(), "100 %");
 }
 
 // One level (the ground state) drawn both ways: psi^2 never goes below its energy line, psi = 1

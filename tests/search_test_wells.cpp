@@ -307,3 +307,155 @@ TEST(WellSearch, RefusesOnlyWhatWouldTakeTooLong)
         EXPECT_TRUE(none.Levels.empty());
     }
 }
+
+namespace {
+// Every level of the interval bound by at least 1 % of D is listed once with its v, or counted in
+// the note with its true reason: passed over by the coarse step, or placed by the runs just
+// beyond an end of the interval; the levels under 1 % of D below D not listed are all counted as
+// such. Returns the v of the levels passed over.
+std::vector<long long> ExpectEveryLevelAccountedFor(const MorseModel &model, const AutoSearchInput &input,
+                                                    const CollectedSearch &found)
+{
+    const long long highest = *HighestBoundLevel(model);
+    std::set<long long> listed;
+    for (const FoundLevel &level : found.Levels) {
+        EXPECT_TRUE(level.V >= 0 && level.V <= highest) << "v " << level.V;
+        EXPECT_TRUE(listed.insert(level.V).second) << "v " << level.V << " listed twice";
+        if (level.V <= highest)
+            EXPECT_LT(std::fabs(level.Energy - MorseEnergy(model, level.V)), 0.25L * Spacing(model, level.V))
+                << "row v " << level.V;
+    }
+    std::vector<long long> passed;
+    long long nearD = 0, atTheEnds = 0;
+    for (long long v = 0; v <= highest; ++v) {
+        const Extended E = MorseEnergy(model, v);
+        if (E < input.E1 || E >= input.E2 || listed.count(v))
+            continue;
+        const Extended edge = 0.05L * Spacing(model, v);
+        if (model.D - E < 0.01L * model.D)
+            ++nearD;
+        else if (E - input.E1 < edge || input.E2 - E < edge)
+            ++atTheEnds;
+        else
+            passed.push_back(v);
+    }
+    EXPECT_TRUE(found.LimitsFound);
+    if (!found.LimitsFound)
+        return passed;
+    EXPECT_EQ(found.LimitsFound->Listed, static_cast<long long>(listed.size()));
+    EXPECT_EQ(found.LimitsFound->NearDissociation, nearD);
+    EXPECT_EQ(found.LimitsFound->BeyondTheEnds, atTheEnds);
+    EXPECT_EQ(found.LimitsFound->PassedOver, static_cast<long long>(passed.size()));
+    // The scan goes on one coarse step above the sign change that led to a level: a level
+    // closer than two steps may lie behind it.
+    for (const long long v : passed)
+        EXPECT_LT(Spacing(model, v), 2 * input.CoarseStep.Value) << "v " << v << " passed over, yet far from others";
+    return passed;
+}
+} // namespace
+
+// Shallow light wells, the last, shorter step of an interval ending below D, and a deep heavy well
+// whose advised step is accepted only for a narrower interval: each level accounted for, and the
+// rerun with the advised step finds what the note promised.
+TEST(WellSearch, EveryLevelListedOrNotedWithItsReason)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+        Extended E2;
+        Extended step;
+        long long least; // rows listed at least
+    } cases[] = {
+        {"H2 up to 2.14 eV: v = 4 lies in the last, shorter step", Defaults::Molecule(), 2.14L, 0.0001L, 5},
+        {"H2 at the step 0.1 up to 2.19 eV", Defaults::Molecule(), 2.19L, 0.1L, 5},
+        {"two levels, the upper 2.5 % of D below D", MorseModelOf(2, 4.695L, 0.1396L, 1.044L), 0.1396L,
+         Defaults::CoarseStep, 2},
+        {"two levels, M = 0.566", MorseModelOf(2.117L, 3.974L, 0.1648L, 0.566L), 0.1648L, Defaults::CoarseStep, 2},
+        {"a single level 2 % of D below D", MorseModelOf(3.1901L, 3.3727L, 0.0687L, 0.1163L), 0.0687L,
+         Defaults::CoarseStep, 1},
+        {"the original end radius lies within the tail", MorseModelOf(2.054L, 1.024L, 0.1891L, 0.254L), 0.1891L,
+         Defaults::CoarseStep, 4},
+        {"two levels, M = 0.108", MorseModelOf(2, 1.396L, 0.1193L, 0.108L), 0.1193L, Defaults::CoarseStep, 2},
+        {"I2 up to 1.4 eV at a step that passes over its upper levels", Molecule(2.666L, 214.5L, 1.5556L, 63.4522L),
+         1.4L, 0.005L, 20},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AutoSearchInput input{0, c.E2, TypedStep{c.step, "step"}, TypedStep{Defaults::RadialStep, "0.0001"}};
+        CollectedSearch found;
+        ASSERT_EQ(AutoSearch(AcceptedMolecule(c.model), input, found), SearchEnd::Finished);
+        EXPECT_GE(static_cast<long long>(found.Levels.size()), c.least);
+        const std::vector<long long> passed = ExpectEveryLevelAccountedFor(c.model, input, found);
+        if (passed.empty())
+            continue;
+        ASSERT_GT(found.LimitsFound->CoarseStepToFind, 0);
+        AutoSearchInput advised = input;
+        advised.CoarseStep = TypedStep{found.LimitsFound->CoarseStepToFind, "advised"};
+        if (found.LimitsFound->CoarseStepInterval) {
+            advised.E1 = found.LimitsFound->CoarseStepInterval->From;
+            advised.E2 = found.LimitsFound->CoarseStepInterval->To;
+        }
+        CollectedSearch rerun;
+        ASSERT_NO_THROW(AutoSearch(AcceptedMolecule(c.model), advised, rerun));
+        long long promised = 0;
+        for (const long long v : passed) {
+            const Extended E = MorseEnergy(c.model, v);
+            if (E < advised.E1 || E >= advised.E2)
+                continue;
+            ++promised;
+            EXPECT_TRUE(std::any_of(rerun.Levels.begin(), rerun.Levels.end(),
+                                    [v](const FoundLevel &level) { return level.V == v; }))
+                << "v " << v << " not found at the advised step";
+        }
+        EXPECT_EQ(promised, found.LimitsFound->CoarseStepInterval ? found.LimitsFound->CoarseStepFinds : found.LimitsFound->PassedOver);
+    }
+}
+
+// Where the step that finds the passed-over levels would be refused over the whole interval, the
+// note advises it for the widest interval from the lowest of them that a search accepts, with
+// ends easy to type, and counts the levels it will find there.
+TEST(SearchLimits, AdvisesANarrowerIntervalWhereTheStepIsRefusedForTheWhole)
+{
+    const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
+    const AutoSearchInput input{0.5L, 1.5L, TypedStep{0.05L, "0.05"}, TypedStep{Defaults::RadialStep, "0.0001"}};
+    // Nothing listed: every level of the interval was passed over.
+    const struct {
+        const char *name;
+        Extended widest; // the widest interval the fine step is accepted for
+        bool advised;
+    } cases[] = {{"a tenth of an eV", 0.1L, true},
+                 {"five hundredths", 0.05L, true},
+                 {"less than the spacing of the lowest level passed over", 0.01L, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const SearchAccepted accepted = [&](const AutoSearchInput &asked) {
+            return asked.CoarseStep.Value >= input.CoarseStep.Value || asked.E2 - asked.E1 <= c.widest;
+        };
+        const SearchLimits limits = LimitsOfSearch(iodine, input, {}, input.E2, accepted);
+        ASSERT_GT(limits.PassedOver, 10);
+        if (!c.advised) {
+            EXPECT_EQ(limits.CoarseStepToFind, 0);
+            EXPECT_FALSE(limits.CoarseStepInterval);
+            const std::string note = SearchNote(limits, u'.').toStdString();
+            EXPECT_NE(note.find("слишком долгим даже в узком интервале"), std::string::npos) << note;
+            continue;
+        }
+        ASSERT_GT(limits.CoarseStepToFind, 0);
+        ASSERT_TRUE(limits.CoarseStepInterval);
+        const EnergyInterval interval = *limits.CoarseStepInterval;
+        EXPECT_GE(interval.From, input.E1);
+        EXPECT_LE(interval.To - interval.From, c.widest);
+        EXPECT_GT(interval.To - interval.From, c.widest / 2) << "not the widest accepted";
+        // It starts at the lowest level passed over, and counts the levels it holds.
+        long long inside = 0, below = 0;
+        for (long long v = 0; v <= *HighestBoundLevel(iodine); ++v) {
+            const Extended E = MorseEnergy(iodine, v);
+            below += E >= input.E1 && E < interval.From;
+            inside += E >= interval.From && E < interval.To;
+        }
+        EXPECT_EQ(below, 0);
+        EXPECT_EQ(limits.CoarseStepFinds, inside);
+        const std::string note = SearchNote(limits, u'.').toStdString();
+        EXPECT_NE(note.find("найдёт " + std::to_string(inside) + " из них в интервале от "), std::string::npos) << note;
+    }
+}
