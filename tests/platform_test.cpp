@@ -14,6 +14,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/core/errors.h"
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
@@ -73,6 +76,50 @@ TEST(NumberTexts, GeneralFormatWithPrecisionAndExponentPadding)
     };
     for (const auto &c : cases)
         EXPECT_EQ(FloatToStrF(c.value, c.precision, c.exponentDigits), QString::fromLatin1(c.text)) << c.text;
+}
+
+// Every text written for a finite value reads back, also at the ends of the extended range: a
+// value just below the largest one is cut where rounding would carry it past the top, and
+// reads back within one unit of its last digit; elsewhere within half of one.
+TEST(NumberTexts, WhatIsWrittenAtTheEndsOfTheRangeReadsBack)
+{
+    DecimalSeparatorScope point(u'.');
+    const long double top = std::numeric_limits<long double>::max();
+    const long double bottom = std::numeric_limits<long double>::denorm_min();
+    const struct {
+        long double value;
+        int precision;
+        const char *text; // nullptr: any text that reads back
+    } cases[] = {
+        {1.16257730146069770188e+4932L, 2, "1.1E4932"},
+        {1.16257730146069770188e+4932L, 1, "1E4932"},
+        {1.16257730146069770188e+4932L, 3, "1.16E4932"},
+        {top, 1, "1E4932"},
+        {top, 2, "1.1E4932"},
+        {top, 3, "1.18E4932"},
+        {top, 6, "1.18973E4932"},
+        {top, 15, "1.18973149535723E4932"},
+        {top, 18, "1.18973149535723176E4932"},
+        {-top, 4, "-1.189E4932"},
+        {std::nextafter(top, 0.0L), 18, nullptr},
+        {1.18966e4932L, 5, "1.1897E4932"}, // up to the top a half still rounds up
+        {9.96e4931L, 2, "1E4932"},
+        {bottom, 1, "4E-4951"},
+        {bottom, 18, nullptr},
+        {-bottom, 3, nullptr},
+        {std::numeric_limits<long double>::min(), 18, nullptr},
+    };
+    for (const auto &c : cases) {
+        const QString text = FloatToStrF(c.value, c.precision, 0);
+        SCOPED_TRACE(text.toStdString());
+        if (c.text)
+            EXPECT_EQ(text, QString::fromLatin1(c.text));
+        long double back = 0;
+        ASSERT_NO_THROW(back = StrToFloat(text));
+        const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(c.value))) - c.precision + 1);
+        const long double lastBit = std::nextafter(std::fabs(c.value), 0.0L) - std::fabs(c.value);
+        EXPECT_LE(std::fabs(back - c.value), std::fabs(c.value) >= 1e4932L ? unit : unit / 2 - lastBit);
+    }
 }
 
 TEST(NumberTexts, ParsesTheNumberSyntax)

@@ -51,6 +51,31 @@ Extended ParseCanonical(const std::string &digits, std::int64_t power)
         return std::numeric_limits<Extended>::infinity();
     return value;
 }
+
+// The decimal exponent of the largest extended number, 1.18973149535723176502e4932. A value just
+// below it may round up past it ("1.2E4932" from 1.1626e4932 with two digits), to a text that
+// StrToFloat refuses as beyond the range; such a text is cut instead of rounded.
+constexpr int kTopExponent = std::numeric_limits<Extended>::max_exponent10;
+
+// The first `count` significant digits of `magnitude`, cut, not rounded. Printed with more digits
+// than an extended number holds, so that printf's own rounding of the last one cannot carry into them.
+std::string TruncatedDigits(Extended magnitude, int count)
+{
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%.*Le", kExtendedDigits + 20, magnitude);
+    std::string digits;
+    for (const char *c = buffer; *c && *c != 'e' && digits.size() < std::size_t(count); ++c)
+        if (*c >= '0' && *c <= '9')
+            digits += *c;
+    return digits;
+}
+
+// Whether d1.d2d3... x 10^kTopExponent lies above the largest extended number.
+bool BeyondTheTop(const std::string &digits)
+{
+    static const std::string top = TruncatedDigits(std::numeric_limits<Extended>::max(), kExtendedDigits);
+    return digits.compare(top.substr(0, digits.size())) > 0;
+}
 } // namespace
 
 QChar DecimalSeparator() { return overriddenSeparator ? *overriddenSeparator : SystemDecimalSeparator(); }
@@ -180,6 +205,8 @@ QString FloatToStrF(Extended value, int precision, int exponentDigits)
             ++exponent10;
         }
     }
+    if (exponent10 == kTopExponent && BeyondTheTop(digits))
+        digits = TruncatedDigits(std::fabs(value), precision);
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
 

@@ -7,9 +7,9 @@
 //   - a finite value written with 18 significant digits reads back as a value that writes the
 //     same text again, within half a unit of the 18th digit (and one unit of the last bit) of
 //     the value: an extended mantissa may need 21 digits to come back bit for bit, 18 are what
-//     the program writes;
-//   - whatever FloatToStr and FloatToStrF write for a finite value reads back, except a value of
-//     1e4932 or more, whose rounded text may lie beyond the top of the range.
+//     the program writes; from 1e4932 on, where a text is cut rather than rounded past the top of
+//     the range, within one unit;
+//   - whatever FloatToStr and FloatToStrF write for a finite value reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,7 +45,7 @@ bool Parse(const QString &text, Extended &value)
 }
 
 // Below this magnitude no rounded text of a value lies beyond the extended range (1.19e4932):
-// above it "1.2E4932" may stand for 1.19e4932.
+// above it a text that would, "1.2E4932" for 1.16e4932, is cut instead ("1.1E4932").
 constexpr Extended kSafeTop = 1e4932L;
 
 void CheckFormatting(Extended value, int precision, int exponentDigits)
@@ -57,20 +57,18 @@ void CheckFormatting(Extended value, int precision, int exponentDigits)
     const bool nearTop = std::fabs(value) >= kSafeTop;
     const QString full = FloatToStrF(value, 18, 0);
     Extended back = 0;
-    if (!Parse(full, back)) {
-        if (!nearTop)
-            Violated("an 18-digit text reads back", full);
-        return;
-    }
+    if (!Parse(full, back))
+        Violated("an 18-digit text reads back", full);
     if (FloatToStrF(back, 18, 0) != full)
         Violated("an 18-digit text reads back as the same text", full);
     const Extended magnitude = std::fabs(value);
-    const Extended lastBit = std::nextafter(magnitude, std::numeric_limits<Extended>::infinity()) - magnitude;
-    if (!(std::fabs(back - value) <= magnitude * 5e-18L + lastBit))
+    const Extended lastBit = nearTop ? std::nextafter(magnitude, Extended(0)) - magnitude
+                                     : std::nextafter(magnitude, std::numeric_limits<Extended>::infinity()) - magnitude;
+    if (!(std::fabs(back - value) <= magnitude * (nearTop ? 1e-17L : 5e-18L) + std::fabs(lastBit)))
         Violated("an 18-digit text reads back within half a unit of its last digit", full);
     for (const QString &text : {FloatToStr(value), FloatToStrF(value, precision, exponentDigits)}) {
         Extended ignored = 0;
-        if (!Parse(text, ignored) && !nearTop)
+        if (!Parse(text, ignored))
             Violated("a written value reads back", text);
     }
 }
