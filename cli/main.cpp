@@ -191,44 +191,25 @@ void PrintCheck(const AcceptedMolecule &molecule, Picture &picture, const Levels
         PrintLine(stderr, runs);
 }
 
-// The PNG is encoded in memory and written whole or not at all: a full disk or a file size
-// limit is reported naming the file, and leaves no partial file.
-bool WritePicture(const TBitmap &bitmap, const QString &file)
+// The picture, the report's figure and its data, made in memory and written together: each file
+// whole, and all of them or none (platform/gui/savefile.h), so a failure, reported naming its
+// file, leaves none of the files asked for. The figure and the data take the system's decimal
+// separator, as the window writes them; only the printed CSV keeps the point.
+void WriteFiles(const Picture &picture, const LevelsOptions &options)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    bitmap.Image().save(&buffer, "PNG");
-    try {
-        SaveWholeFile(file, png);
-        return true;
-    } catch (const Exception &e) {
-        Complain(WithFullStop(ErrorText(e)));
-        return false;
+    std::vector<FileToSave> files;
+    if (options.Png) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.bitmap.Image().save(&buffer, "PNG");
+        files.push_back({*options.Png, png});
     }
-}
-
-// The picture, the report's figure and its data, each asked for written whole or not at all; a
-// failure is reported naming the file, and the others are still written. The figure and the data
-// take the system's decimal separator, as the window writes them; only the printed CSV keeps the
-// point. They are made only over a diagram that could be drawn, as the window offers them only
-// then: whatever stopped the diagram is the run's failure, reported once.
-bool WriteFiles(const Picture &picture, const LevelsOptions &options, bool diagramDrawn)
-{
-    bool written = !options.Png || WritePicture(picture.bitmap, *options.Png);
-    const auto save = [&](const std::optional<QString> &path, void (*saveTo)(const QString &, const RunRecord &, QChar)) {
-        if (!path || !diagramDrawn)
-            return;
-        try {
-            saveTo(*path, picture.record, SystemDecimalSeparator());
-        } catch (const std::exception &e) {
-            Complain(WithFullStop(ErrorText(e)));
-            written = false;
-        }
-    };
-    save(options.Figure, SaveReportFigure);
-    save(options.Data, SaveReportData);
-    return written;
+    if (options.Figure)
+        files.push_back({*options.Figure, ReportFigureFile(*options.Figure, picture.record, SystemDecimalSeparator())});
+    if (options.Data)
+        files.push_back({*options.Data, ReportData(picture.record, SystemDecimalSeparator())});
+    SaveWholeFiles(files);
 }
 
 int Run(const LevelsOptions &options)
@@ -242,24 +223,16 @@ int Run(const LevelsOptions &options)
         picture.bitmap.SetHeight(options.Height);
         picture.bitmap.SetWidth(options.Width);
     }
-    bool diagramDrawn = false;
-    try {
-        DrawDiagram(molecule, picture.geometry, picture.bitmap, options.Width, options.Height);
-        diagramDrawn = true;
-        if (options.Check)
-            PrintCheck(molecule, picture, options);
-        else
-            PrintLevels(molecule, picture, options);
-        // Still in the try: a failed output keeps the picture, as a failed search does.
-        FinishOutput();
-    } catch (const Refusal &) {
-        throw; // refused before anything was drawn: no file is written
-    } catch (...) {
-        // The window keeps showing what was drawn before the failure.
-        WriteFiles(picture, options, diagramDrawn);
-        throw;
-    }
-    return WriteFiles(picture, options, diagramDrawn) ? kExitSuccess : kExitFailure;
+    // A run that fails, as the search, the check or the output to stdout, writes none of the
+    // files: the rows printed before the failure are all it leaves.
+    DrawDiagram(molecule, picture.geometry, picture.bitmap, options.Width, options.Height);
+    if (options.Check)
+        PrintCheck(molecule, picture, options);
+    else
+        PrintLevels(molecule, picture, options);
+    FinishOutput();
+    WriteFiles(picture, options);
+    return kExitSuccess;
 }
 } // namespace
 

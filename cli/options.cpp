@@ -1,6 +1,10 @@
 #include "cli/options.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <iterator>
 #include <map>
+#include <utility>
 
 #include "platform/core/errors.h"
 #include "platform/gui/errortext.h"
@@ -46,6 +50,29 @@ QString MoleculeNames()
         names << QString::fromLatin1(molecule.Name.data(), qsizetype(molecule.Name.size()));
     return names.join(QStringLiteral(", "));
 }
+
+// The file a name leads to: the file itself where it exists (links followed), else the name in its
+// folder where that exists, else the name made absolute. Two outputs that lead to one file would
+// leave only the one written last.
+QString FileLedTo(const QString &name)
+{
+    const QFileInfo file(name);
+    if (const QString canonical = file.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    if (const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return folder + u'/' + file.fileName();
+    return QDir::cleanPath(file.absoluteFilePath());
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+#ifdef _WIN32
+    constexpr Qt::CaseSensitivity names = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
+#endif
+    return FileLedTo(a).compare(FileLedTo(b), names) == 0;
+}
 } // namespace
 
 QString LevelsUsage()
@@ -69,12 +96,15 @@ QString LevelsUsage()
         "--png writes the diagram as the main window shows it for a client area of WxH (%1x%2).\n"
         "--figure writes the figure for a report: axes with units, the levels labelled, the parameters\n"
         "and notes; 16 x 12 cm, a PDF, or a PNG at 300 dpi when FILE ends in .png. --data writes its numbers as\n"
-        "CSV: r, V(r) and psi of each level (or of E). Both take the system locale's decimal separator.\n"
+        "CSV: r, V(r) and psi of each level (or of E), normalised over its run (integral of psi^2 dr = 1,\n"
+        "psi in A^-1/2). Both take the system locale's decimal separator. The files are written all or\n"
+        "none, each to a name of its own.\n"
         "Numbers are read with the point, or with the system locale's decimal separator (0,2688 under\n"
         "a Russian locale), without digit grouping.\n"
         "Exit status: 0 done; 1 the search, the check or writing a file failed (the message on\n"
         "stderr, no partial file left; a search or check that would take more than about half a\n"
-        "minute is refused at once); 2 the command line was not understood.\n")
+        "minute is refused at once); 2 the command line was not understood, or two of --png, --figure\n"
+        "and --data name one file.\n")
         .arg(kDesignClientWidth)
         .arg(kDesignClientHeight)
         .arg(MoleculeNames());
@@ -173,6 +203,18 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
     if (options.Check && (searchOnly || options.Analysis)) {
         error = "--E1, --E2, --step и --analysis относятся к поиску, а не к --check";
         return std::nullopt;
+    }
+    const std::pair<const char *, const std::optional<QString> *> outputs[] = {
+        {"--png", &options.Png}, {"--figure", &options.Figure}, {"--data", &options.Data}};
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            const std::optional<QString> &first = *outputs[a].second, &second = *outputs[b].second;
+            if (first && second && SameFile(*first, *second)) {
+                error = QStringLiteral("%1 и %2 называют один и тот же файл '%3': каждому выводу нужен свой файл")
+                            .arg(QLatin1String(outputs[a].first), QLatin1String(outputs[b].first), ShownText(*second));
+                return std::nullopt;
+            }
+        }
     }
     // The search covers the molecule's well unless told otherwise.
     if (!E2Given)

@@ -750,8 +750,13 @@ QImage ReportFigureImage(const RunRecord &record, QChar decimalSeparator)
 
 bool IsPictureName(const QString &path) { return path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive); }
 
+QByteArray ReportFigureFile(const QString &path, const RunRecord &record, QChar decimalSeparator)
+{
+    return IsPictureName(path) ? PngBytes(ReportFigureImage(record, decimalSeparator))
+                               : ReportFigurePdf(record, decimalSeparator);
+}
+
 void SaveReportFigure(const QString &path, const RunRecord &record, QChar decimalSeparator)
 {
-    SaveWholeFile(path, IsPictureName(path) ? PngBytes(ReportFigureImage(record, decimalSeparator))
-                                            : ReportFigurePdf(record, decimalSeparator));
+    SaveWholeFile(path, ReportFigureFile(path, record, decimalSeparator));
 }

@@ -45,6 +45,9 @@ std::vector<Extended> PotentialSampleRadii(const AcceptedMolecule &molecule);
 // Every other name gets the PDF.
 bool IsPictureName(const QString &path);
 
+// The figure as the file `path` names it: a picture or the PDF.
+QByteArray ReportFigureFile(const QString &path, const RunRecord &record, QChar decimalSeparator);
+
 // Writes the figure to `path`, whole or not at all (platform/gui/savefile.h).
 void SaveReportFigure(const QString &path, const RunRecord &record, QChar decimalSeparator);
 

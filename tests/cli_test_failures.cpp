@@ -101,6 +101,78 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
     EXPECT_FALSE(QFileInfo::exists("/proc/morsevib-levels.png"));
 }
 
+// Two outputs that name one file, however they name it, are refused before anything runs (exit 2,
+// nothing written, an old file untouched). A run whose search, check or write fails leaves none of
+// the files it was asked for, whichever failed, and an old file of the same name as it was.
+TEST(LevelsCliFailures, OutputsAreOneFileEachAndAFailureLeavesNone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto path = [&](const char *name) { return dir.filePath(QString::fromUtf8(name)); };
+    const QByteArray old = "an old file\n";
+    const auto writeOld = [&](const QString &file) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(old);
+    };
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    const bool fullDevice = QFileInfo::exists("/dev/full");
+    const struct {
+        QStringList arguments;
+        QStringList oldFiles; // there before the run, and after it as they were
+        int exitCode;
+        QString part; // of the one line on stderr
+    } cases[] = {
+        {{"--E2", "1", "--figure", path("same.pdf"), "--data", path("same.pdf")}, {}, 2,
+         "--figure и --data называют один и тот же файл"},
+        {{"--png", path("same.png"), "--figure", path("sub/../same.png")}, {}, 2, "--png и --figure называют"},
+        {{"--data", path("old.csv"), "--png", path("./old.csv")}, {path("old.csv")}, 2, "--png и --data называют"},
+        {{"--check", "0.2688", "--figure", path("link.pdf"), "--data", path("old.pdf")}, {path("old.pdf")}, 2,
+         "--figure и --data называют один и тот же файл"},
+        // The search or the check fails after its diagram was drawn.
+        {{"--M", "0", "--check", "0.3", "--png", path("a.png"), "--figure", path("a.pdf"), "--data", path("a.csv")},
+         {path("a.csv")}, 1, "Floating point division by zero."},
+        // One output cannot be written: none is, in either order.
+        {{"--E2", "0.5", "--data", path("d.csv"), "--png", path("missing/p.png")}, {}, 1, "missing"},
+        {{"--E2", "0.5", "--png", path("missing/p.png"), "--figure", path("d.pdf"), "--data", path("old.csv")},
+         {path("old.csv")}, 1, "missing"},
+        {{"--E2", "0.5", "--figure", path("f.pdf"), "--data", path("sub")}, {}, 1, "на этом месте находится папка"},
+    };
+#ifndef _WIN32
+    ASSERT_TRUE(QFile::link(path("old.pdf"), path("link.pdf")));
+#endif
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+#ifdef _WIN32
+        if (c.arguments.contains(path("link.pdf")))
+            continue;
+#endif
+        for (const QString &file : c.oldFiles)
+            writeOld(file);
+        const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+        ExpectOneLineFailure(RunCli(c.arguments), c.exitCode, c.part);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), before);
+        for (const QString &file : c.oldFiles) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_EQ(in.readAll(), old) << file.toStdString();
+        }
+    }
+    // A full device among the outputs cannot be written last of all: the others are not written.
+    if (fullDevice) {
+        const Outcome run = RunCli({"--E2", "0.5", "--figure", "/dev/full", "--data", path("d.csv")});
+        ExpectOneLineFailure(run, 1, "Не удалось записать файл '/dev/full'");
+        EXPECT_FALSE(QFileInfo::exists(path("d.csv")));
+    } else {
+        std::cout << "[   NOTE   ] /dev/full is missing: the write to a full device is not tried\n";
+    }
+    // The same outputs, each its own file, are written.
+    const Outcome written = RunCli({"--E2", "0.5", "--png", path("p.png"), "--figure", path("f.pdf"), "--data", path("d.csv")});
+    EXPECT_EQ(written.exitCode, 0);
+    for (const char *name : {"p.png", "f.pdf", "d.csv"})
+        EXPECT_GT(QFileInfo(path(name)).size(), 100) << name;
+}
+
 #ifndef _WIN32
 // A write that fails, on a full device or past a file size limit, is reported as a failure
 // naming the file, and leaves no file, neither a partial one nor the temporary one. Windows has
@@ -158,8 +230,8 @@ const QString kStdoutFailure = QStringLiteral("Не удалось записа�
 } // namespace
 
 // Results that stdout refuses are a failure, never an exit status 0: on the full device, and on a
-// full file system (the administrator's only, mounted for the test). A picture asked for is still
-// written, as it is when the search fails.
+// full file system (the administrator's only, mounted for the test). A picture asked for is not
+// written, as no file is when the run fails.
 TEST(LevelsCliFailures, AFullOutputIsAFailure)
 {
     QTemporaryDir dir, mountPoint;
@@ -199,8 +271,8 @@ TEST(LevelsCliFailures, AFullOutputIsAFailure)
                 EXPECT_EQ(QFileInfo(output).size(), 0); // the file system was full from the start
             }
         }
-        EXPECT_FALSE(QImage(picture, "PNG").isNull());
-        QFile::remove(picture);
+        EXPECT_FALSE(QFileInfo::exists(picture));
+        EXPECT_TRUE(QDir(dir.path()).isEmpty());
     }
 }
 

@@ -291,7 +291,7 @@ TEST(LevelsReport, AFigureNamedPngIsAPictureAtThreeHundredDpi)
 }
 
 // A file that cannot be written is reported on one line naming it, leaves nothing behind, and
-// fails the run; the levels are printed all the same, and the other file is written.
+// fails the run; the levels are printed all the same, and the other file is not written either.
 TEST(LevelsReport, AFailedWriteIsReportedAndLeavesNoFile)
 {
     QTemporaryDir folder;
@@ -317,7 +317,7 @@ TEST(LevelsReport, AFailedWriteIsReportedAndLeavesNoFile)
                       QStringLiteral("Не удалось записать файл '%1': %2.").arg(QDir::toNativeSeparators(c.path), c.reason));
             EXPECT_EQ(run.out.size(), 3) << "the header and the two levels";
             EXPECT_FALSE(QFileInfo(c.path).isFile());
-            EXPECT_TRUE(QFile::remove(other)) << "the other file is written";
+            EXPECT_FALSE(QFileInfo::exists(other)) << "the other file was written";
         }
     }
     // Only the folders standing in the way are left: no temporary file, no half-written file.

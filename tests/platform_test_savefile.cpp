@@ -1,11 +1,13 @@
 // SaveWholeFile's failures: each names the file and the reason the system gave, in Russian, and
-// leaves neither a partial file nor its temporary file, nor spoils the file it was to replace.
+// leaves neither a partial file nor its temporary file, nor spoils the file it was to replace;
+// files saved together with SaveWholeFiles are all written or none.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <vector>
 #ifndef _WIN32
 #include <csignal>
 #include <sys/resource.h>
@@ -90,6 +92,41 @@ void ExpectFailure(const FailureCase &c, const QByteArray &contents)
 } // namespace
 
 // Names too long for the folder, for the system, or for the temporary file written beside them.
+// Files saved together are all written or none: whichever fails, in whatever place among them,
+// no file is left new, no old one changed, and no temporary file stays.
+TEST(SaveWholeFiles, OneFailureLeavesNoneOfThem)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString old = folder.filePath("data.csv"), missing = folder.filePath("missing/picture.png");
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old data");
+    }
+    const std::vector<std::vector<FileToSave>> failing = {
+        {{old, "new data"}, {missing, "picture"}, {folder.filePath("figure.pdf"), "figure"}},
+        {{missing, "picture"}, {old, "new data"}},
+        {{folder.filePath("figure.pdf"), "figure"}, {old, "new data"}, {folder.path(), "a folder"}},
+    };
+    for (const std::vector<FileToSave> &files : failing) {
+        try {
+            SaveWholeFiles(files);
+            ADD_FAILURE() << "saved";
+        } catch (const Exception &e) {
+            const QString message = QString::fromStdString(e.Message());
+            EXPECT_TRUE(message.contains(missing) || message.contains(QStringLiteral("на этом месте находится папка")))
+                << message.toStdString();
+        }
+        EXPECT_EQ(EntriesIn(folder.path()), QStringList{"data.csv"});
+        EXPECT_EQ(ReadAll(old), "old data");
+    }
+    SaveWholeFiles({{old, "new data"}, {folder.filePath("figure.pdf"), "figure"}});
+    EXPECT_EQ(EntriesIn(folder.path()), (QStringList{"data.csv", "figure.pdf"}));
+    EXPECT_EQ(ReadAll(old), "new data");
+    EXPECT_EQ(ReadAll(folder.filePath("figure.pdf")), "figure");
+}
+
 TEST(SaveWholeFile, NamesTooLongAreSaidToBeSo)
 {
     QTemporaryDir folder;
@@ -145,6 +182,11 @@ TEST(SaveWholeFile, AFileThatMayNotBeReplacedStaysAsItWas)
     const std::optional<QString> failure = SaveFailure(shared, "new levels");
     ASSERT_TRUE(failure.has_value()) << "a failed commit was taken for success";
     EXPECT_TRUE(failure->startsWith(QStringLiteral("Не удалось записать файл '%1': ").arg(shared))) << failure->toStdString();
+    EXPECT_EQ(EntriesIn(sticky.path()), QStringList{"levels.csv"});
+    EXPECT_EQ(ReadAll(shared), "old levels");
+
+    // Saved with a new file, renamed first, the failed commit takes the new file back.
+    EXPECT_ANY_THROW(SaveWholeFiles({{sticky.filePath("figure.pdf"), "new figure"}, {shared, "new levels"}}));
     EXPECT_EQ(EntriesIn(sticky.path()), QStringList{"levels.csv"});
     EXPECT_EQ(ReadAll(shared), "old levels");
 }

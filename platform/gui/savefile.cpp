@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <optional>
 #ifndef _WIN32
@@ -114,33 +115,69 @@ QFileDevice::FileError WriteAll(QFileDevice &file, const QByteArray &contents)
     }
     return QFileDevice::NoError;
 }
-} // namespace
 
-void SaveWholeFile(const QString &path, const QByteArray &contents)
+// A device or a pipe is written as it is: a temporary file renamed onto it would put a plain file
+// in its place.
+bool IsDevice(const QString &path)
 {
     const QFileInfo target(path);
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        // A device or a pipe is written as it is: a temporary file renamed onto it would put a
-        // plain file in its place.
-        QFile device(path);
-        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            Fail(path, device.error(), device.errorString());
-        if (const QFileDevice::FileError error = WriteAll(device, contents); error != QFileDevice::NoError)
-            Fail(path, error, device.errorString());
-        return;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(path, file.error(), file.errorString());
-    // The temporary file is removed when the write fails. The reason is taken first: cancelling
-    // sets an error of its own.
-    if (const QFileDevice::FileError error = WriteAll(file, contents); error != QFileDevice::NoError) {
-        const QString systemText = file.errorString();
-        file.cancelWriting();
+    return target.exists() && !target.isFile() && !target.isDir();
+}
+
+void WriteDevice(const QString &path, const QByteArray &contents)
+{
+    QFile device(path);
+    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(path, device.error(), device.errorString());
+    if (const QFileDevice::FileError error = WriteAll(device, contents); error != QFileDevice::NoError)
+        Fail(path, error, device.errorString());
+}
+
+// The contents written into a temporary file beside `path`, which takes its name at commit(). A
+// QSaveFile destroyed before that removes its temporary file.
+std::unique_ptr<QSaveFile> WriteBeside(const QString &path, const QByteArray &contents)
+{
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(path, file->error(), file->errorString());
+    // The reason is taken first: cancelling sets an error of its own.
+    if (const QFileDevice::FileError error = WriteAll(*file, contents); error != QFileDevice::NoError) {
+        const QString systemText = file->errorString();
+        file->cancelWriting();
         Fail(path, error, systemText);
     }
-    if (!file.commit())
-        Fail(path, file.error(), file.errorString());
+    return file;
+}
+} // namespace
+
+void SaveWholeFile(const QString &path, const QByteArray &contents) { SaveWholeFiles({{path, contents}}); }
+
+void SaveWholeFiles(const std::vector<FileToSave> &files)
+{
+    struct Written {
+        std::unique_ptr<QSaveFile> file;
+        QString path;
+        bool isNew; // no file of that name before: taking it back restores what was there
+    };
+    std::vector<Written> written;
+    for (const FileToSave &file : files)
+        if (!IsDevice(file.Path))
+            written.push_back({WriteBeside(file.Path, file.Contents), file.Path, !QFileInfo::exists(file.Path)});
+    for (const FileToSave &file : files)
+        if (IsDevice(file.Path))
+            WriteDevice(file.Path, file.Contents);
+    // A rename refused after others were made (a file in a sticky folder that only its owner may
+    // replace) takes back the files it made new; one it replaced keeps its new, whole contents.
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i].file->commit())
+            continue;
+        const QFileDevice::FileError error = written[i].file->error();
+        const QString systemText = written[i].file->errorString();
+        for (std::size_t k = 0; k < i; ++k)
+            if (written[k].isNew)
+                QFile::remove(written[k].path);
+        Fail(written[i].path, error, systemText);
+    }
 }
 
 QString WriteErrorReason(int systemError)
