@@ -394,7 +394,9 @@ void TformMain::FormResize()
 
 // Every field Accept reads, the check it makes again among them, is read and judged before the
 // pictures change, and the parameters are kept only once their diagram is drawn: a refusal
-// leaves the model and the pictures as they were.
+// leaves the model and the pictures as they were. The plain picture's geometry and its hint are
+// laid out before any picture is resized or erased, so that what fails in them, a scale no
+// pixel holds, fails before anything changed.
 void TformMain::Button1Click()
 {
     MorseModel parameters = accepted ? accepted->Model : MorseModel();
@@ -403,6 +405,7 @@ void TformMain::Button1Click()
     // report made for it takes this one.
     const AcceptedMolecule molecule(parameters);
     const auto redraw = [this, &molecule] {
+        DiagramScaleHint(DiagramGeometry(molecule, plot, pictures->BaseWidth(), pictures->BaseHeight()).Fit);
         ResizeBitmapToView();
         pictures->Settle();
         DrawDiagrams(molecule, *pictures);

@@ -121,6 +121,16 @@ void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitm
         DrawFittedDiagram(model, geometry, bitmap, clientWidth, clientHeight);
 }
 
+PlotGeometry DiagramGeometry(const AcceptedMolecule &molecule, const PlotGeometry &geometry, int clientWidth,
+                             int clientHeight, int magnification)
+{
+    // A picture without pixels takes every computation of the drawing and none of its pixel work.
+    PlotGeometry laidOut = geometry;
+    TBitmap none;
+    DrawDiagram(molecule, laidOut, none, clientWidth, clientHeight, magnification);
+    return laidOut;
+}
+
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight)
 {
     const Extended sx = fp::Div(clientWidth, fp::Div(geometry.RMax, kGridSpacingR));

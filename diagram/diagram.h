@@ -34,6 +34,12 @@ constexpr Extended kDiagramWallRadius = 0.36L;
 void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
                  int clientHeight, int magnification = 1);
 
+// The geometry that DrawDiagram sets for the same arguments, laid out without a pixel drawn: what
+// would make DrawDiagram fail part way, after it has set the scale and erased the bitmap, fails
+// here, before any picture is touched.
+PlotGeometry DiagramGeometry(const AcceptedMolecule &molecule, const PlotGeometry &geometry, int clientWidth,
+                             int clientHeight, int magnification = 1);
+
 // The grid dots; the last step of DrawDiagram.
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);
 

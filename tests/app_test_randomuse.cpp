@@ -2,7 +2,8 @@
 // drawn from a seed over every field, button, tab, menu item, the picture and the window's size.
 // After every action: it returned within a few seconds, every error came as a box and left the
 // window usable, the fields hold what was typed, the automatic page is only open with three
-// levels found, and the search button reads «Поиск» again. A failure prints the seed and the
+// levels found, and the search button reads «Поиск» again; an Accept refused after a good one
+// left the model and every picture as they were. A failure prints the seed and the
 // actions shrunk to the few that still fail.
 //   MORSEVIB_RANDOM_SEED=<n>     the seed (default: a new one, printed)
 //   MORSEVIB_RANDOM_ACTIONS=<n>  actions in the run (default 5000)
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -24,12 +26,14 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/formmain.h"
 #include "app/formstatist.h"
+#include "app/magnifiedpictures.h"
 #include "app/pagecontrol.h"
 #include "controls/dragimage.h"
 #include "platform/gui/numtext.h"
@@ -77,7 +81,9 @@ QString RandomText(std::mt19937_64 &random)
         "1.2.3", "1e", "--1", "1e99999", "1e-30", "1e-9", "NaN", "inf", "0x10", "٣", "1e4932", "-0",
         // Steps that make a search try a million energies or a check take millions of steps, and
         // wells whose levels the runs must follow: their cost must stay within each action's limit.
-        "1e-5", "0.00001", "1e-6", "0.000002", "0.5", "3", "63.45", "1.2746", "0.9801"};
+        "1e-5", "0.00001", "1e-6", "0.000002", "0.5", "3", "63.45", "1.2746", "0.9801",
+        // Walls and wells whose diagram has no scale a pixel holds, for an Accept to refuse.
+        "954.77", "3000", "1e-20", "1e30"};
     switch (pick(6)) {
     case 0:
     case 1:
@@ -164,13 +170,16 @@ public:
     {
         for (std::size_t i = 0; i < actions.size(); ++i) {
             const int boxesBefore = int(recorder.boxes.size());
+            const std::optional<Shown> beforeAccept = AcceptOfAnother(actions[i]) ? std::optional(WhatIsShown()) : std::nullopt;
             QElapsedTimer clock;
             clock.start();
             Do(actions[i]);
             QCoreApplication::processEvents();
             if (clock.elapsed() > kActionLimitMs)
                 return "action " + std::to_string(i) + " took " + std::to_string(clock.elapsed()) + " ms";
-            const std::string broken = Check(boxesBefore);
+            std::string broken = Check(boxesBefore);
+            if (broken.empty() && beforeAccept)
+                broken = CheckRefusedAccept(*beforeAccept, boxesBefore);
             if (!broken.empty())
                 return "after action " + std::to_string(i) + " (" + Describe(actions[i]) + "): " + broken;
         }
@@ -179,6 +188,52 @@ public:
 
 private:
     Ui::TformMain &ui() { return form->Form(); }
+
+    struct Shown {
+        MorseModel model;
+        std::vector<QImage> pictures;
+    };
+
+    Shown WhatIsShown()
+    {
+        Shown shown{form->Model(), {}};
+        for (int index = 0; index < MagnifiedPictures::Count; ++index)
+            shown.pictures.push_back(form->Pictures().Picture(index).Image().copy());
+        return shown;
+    }
+
+    // A click of «Принять/Обновить» after a good Accept, with fields that say another molecule
+    // (or hold no number): if it is refused, the model stays as it was.
+    bool AcceptOfAnother(const Action &action)
+    {
+        if (action.kind != Kind::Click || action.a % 3 != 0 || !ui().Button1->isVisible() || form->Model().M == 0)
+            return false;
+        const MorseModel &model = form->Model();
+        try {
+            return StrToFloat(ui().edR0->text()) != model.R0 || StrToFloat(ui().edB->text()) != model.B ||
+                   StrToFloat(ui().edD->text()) != model.D || StrToFloat(ui().edM->text()) != model.M;
+        } catch (...) {
+            return true;
+        }
+    }
+
+    // An Accept that showed an error box and kept the old model was refused: the pictures, at
+    // every magnification, are as they were.
+    std::string CheckRefusedAccept(const Shown &before, int boxesBefore)
+    {
+        const bool failed = std::any_of(recorder.boxes.begin() + boxesBefore, recorder.boxes.end(),
+                                        [](const MessageBoxRequest &box) { return box.kind == MessageKind::Error; });
+        const MorseModel &model = form->Model();
+        if (!failed || model.R0 != before.model.R0 || model.B != before.model.B || model.D != before.model.D ||
+            model.M != before.model.M)
+            return "";
+        const Shown after = WhatIsShown();
+        for (int index = 0; index < MagnifiedPictures::Count; ++index)
+            if (after.pictures[index] != before.pictures[index])
+                return "a refused Accept changed the picture at magnification " +
+                       std::to_string(MagnifiedPictures::Factors[index]);
+        return "";
+    }
 
     // Every item of every menu, also those added after this test was written.
     void CollectMenuItems(const QList<QAction *> &items)

@@ -1,7 +1,8 @@
 // What the student has on screen survives a refusal: a search, a check or «Принять/Обновить»
 // that refuses a field (no number, a step that cannot advance or would take too long, a
 // parameter the diagram cannot take, an energy above the well) shows its error box and leaves
-// the table, every picture, the model and the run the report's files are made of as they were.
+// the table, every picture (a magnified one waiting since a resize still waiting), the model and
+// the run the report's files are made of as they were.
 #include <QCoreApplication>
 #include <QFile>
 #include <QImage>
@@ -28,6 +29,7 @@ namespace {
 struct Shown {
     QList<QStringList> rows;
     QList<QImage> pictures;
+    QList<bool> waiting; // magnified pictures not yet drawn since a resize
     MorseModel model;
     QByteArray data; // saved by «Сохранить данные...»: a column of psi per curve of the last run
 };
@@ -37,8 +39,10 @@ Shown WhatIsShown(TformMain &form, const TformStatist &statist)
     Shown shown;
     for (int row = 0; row < statist.RowCount(); ++row)
         shown.rows.append({statist.Cell(0, row), statist.Cell(1, row)});
-    for (int index = 0; index < MagnifiedPictures::Count; ++index)
+    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
         shown.pictures.append(form.Pictures().Picture(index).Image().copy());
+        shown.waiting.append(form.Pictures().Waiting(index));
+    }
     shown.model = form.Model();
     QTemporaryDir folder;
     ChooserStub chooser;
@@ -72,6 +76,9 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         {"edB", "abc", Press::Accept, "'abc' is not a valid floating point value."},
         {"edM", "abc", Press::Accept, "'abc' is not a valid floating point value."},
         {"edB", "0", Press::Accept, "Floating point division by zero."},
+        // A wall so steep that its potential overflows at r = 0: the diagram is laid out, hint
+        // and all, before any picture is resized or erased.
+        {"edB", "20000", Press::Accept, "Floating point overflow."},
         // Accept checks again at the energy of the manual page: its step is read and judged first.
         {"edStepManual", "0", Press::Accept, "Недопустимый шаг '0'"},
         {"edStepManual", "abc", Press::Accept, "'abc' is not a valid floating point value."},
@@ -94,6 +101,12 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         ASSERT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
         ASSERT_EQ(statist->RowCount(), 4);
         ui.PageControl1->setCurrentIndex(c.press == Press::Search ? 1 : 0);
+        // A resize leaves the magnified pictures waiting to be drawn when first shown: a refusal
+        // leaves them waiting, with the drawing they wait for.
+        form->resize(960, 640);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->Pictures().Waiting(1) && form->Pictures().Waiting(2));
         const Shown before = WhatIsShown(*form, *statist);
 
         if (c.press == Press::Accept)
@@ -108,6 +121,7 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         EXPECT_EQ(after.rows, before.rows);
         for (int index = 0; index < MagnifiedPictures::Count; ++index)
             EXPECT_TRUE(after.pictures[index] == before.pictures[index]) << "picture " << index;
+        EXPECT_EQ(after.waiting, before.waiting);
         EXPECT_EQ(after.model.R0, before.model.R0);
         EXPECT_EQ(after.model.B, before.model.B);
         EXPECT_EQ(after.model.D, before.model.D);
