@@ -88,10 +88,12 @@ QString RefusalText(const Refusal &refusal, const QString &typed)
 QString SearchNote(const SearchLimits &limits, QChar separator)
 {
     if (limits.WellHoldsNoLevel)
-        return QStringLiteral("В этой яме нет связанных уровней: энергия нулевых колебаний больше D.");
+        // The lowest level, v = 0, is bound while v + 1/2 < 2D/hbar*omega, that is while
+        // hbar*omega < 4D: a zero-point energy hbar*omega/2 above D may still bind it.
+        return QStringLiteral("В этой яме нет связанных уровней: квант колебаний ħω не меньше 4D.");
     QString note;
     if (limits.LevelsInInterval == 0 && limits.Listed == 0)
-        Add(note, QStringLiteral("В интервале поиска нет уровней; нижний уровень – %1 эВ.")
+        Add(note, QStringLiteral("В интервале поиска нет уровней; нижний уровень — %1 эВ.")
                       .arg(Number(limits.LowestLevel, separator)));
     if (limits.PassedOver > 0) {
         const QString passed = QStringLiteral("Пропущено уровней: %1 (ближе друг к другу, чем шаг поиска)")

@@ -150,8 +150,16 @@ TEST(WellSearch, PlainRunsAndTheTableAgreeToTheBit)
     }
 }
 
+// A well 0.02 eV deep with hbar*omega = `quanta` x D (M = 0.1, R0 = 2 A).
+MorseModel WellOfQuantum(Extended quanta)
+{
+    constexpr Extended D = 0.02L, M = 0.1L;
+    return MorseModelOf(2, quanta * D / (2 * std::sqrt(D / (478.49L * M))), D, M);
+}
+
 // Levels passed over by a coarse step, levels too close to D, an interval or a well without a
-// level: each said in the note.
+// level: each said in the note. A zero-point energy above D still binds the ground level while
+// hbar*omega < 4D: at 3D it lies at 0.9375 D, found and listed.
 TEST(WellSearch, TheNoteSaysWhatWasNotListed)
 {
     const struct {
@@ -165,10 +173,13 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
          "Пропущено уровней: "},
         {"nothing below the ground level", Defaults::Molecule(),
          AutoSearchInput{0, 0.2L, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
-         "В интервале поиска нет уровней; нижний уровень – 0.269 эВ."},
+         "В интервале поиска нет уровней; нижний уровень — 0.269 эВ."},
         {"a well too shallow for a level", MorseModelOf(Defaults::R0, Defaults::B, 0.002L, Defaults::M),
          AutoSearchInput{0, 0.002L, TypedStep{0.0001L, "0.0001"}, TypedStep{0.0001L, "0.0001"}},
-         "В этой яме нет связанных уровней: энергия нулевых колебаний больше D."},
+         "В этой яме нет связанных уровней: квант колебаний ħω не меньше 4D."},
+        {"hbar omega just above 4D", WellOfQuantum(4.01L),
+         AutoSearchInput{0, 0.02L, TypedStep{0.0005L, "0.0005"}, TypedStep{0.0001L, "0.0001"}},
+         "В этой яме нет связанных уровней: квант колебаний ħω не меньше 4D."},
     };
     for (const auto &c : cases) {
         CollectedSearch found;
@@ -177,6 +188,17 @@ TEST(WellSearch, TheNoteSaysWhatWasNotListed)
         const std::string note = SearchNote(*found.LimitsFound, u'.').toStdString();
         EXPECT_EQ(note.substr(0, c.expectedStart.size()), c.expectedStart) << c.name << ": " << note;
     }
+    const MorseModel bound = WellOfQuantum(3);
+    ASSERT_GT(MorseQuantum(bound) / 2, bound.D);
+    CollectedSearch ground;
+    AutoSearch(AcceptedMolecule(bound), AutoSearchInput{0, bound.D, TypedStep{0.0005L, "0.0005"}, TypedStep{0.0001L, "0.0001"}},
+               ground);
+    ASSERT_EQ(ground.Levels.size(), 1u);
+    EXPECT_EQ(ground.Levels[0].V, 0);
+    EXPECT_NEAR(double(ground.Levels[0].Energy), 0.9375 * 0.02, 0.0002);
+    ASSERT_TRUE(ground.LimitsFound);
+    EXPECT_FALSE(ground.LimitsFound->WellHoldsNoLevel);
+    EXPECT_EQ(SearchNote(*ground.LimitsFound, u'.').indexOf(QStringLiteral("нет связанных")), -1);
     // The step it names finds what was passed over.
     const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
     CollectedSearch coarse;
