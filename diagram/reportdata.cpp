@@ -17,14 +17,32 @@ constexpr int kDigits = 8;
 // Rows beyond this many would come only from curves far apart; the grid is made coarser then.
 constexpr std::int64_t kMostRows = std::int64_t(1) << 20;
 
+// The unit, in brackets after the curve's name as after r and V, says the normalisation: psi in
+// A^-1/2, psi^2 in 1/A.
 QString Header(const RunRecord &record, const RecordedCurve &curve, QChar separator)
 {
     const QString name = record.Square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+    const QString unit = record.Square ? QStringLiteral("Å^−1") : QStringLiteral("Å^−1/2");
     // Each column names the kind of run that made it, as the figure's caption does.
     const QString made = QStringLiteral("E = %1 эВ; %2").arg(CurveEnergy(record, curve, separator), RunKindText(record.Runs));
     if (curve.V)
-        return QStringLiteral("%1 v=%2 (%3)").arg(name).arg(*curve.V).arg(made);
-    return QStringLiteral("%1 (%2)").arg(name, made);
+        return QStringLiteral("%1 v=%2 (%3) (%4)").arg(name).arg(*curve.V).arg(made, unit);
+    return QStringLiteral("%1 (%2) (%3)").arg(name, made, unit);
+}
+
+// The factor that normalises a curve's psi over its run, so that the integral of psi^2 dr is 1,
+// whatever scale the run reported it at (the search's for its picture, the check's as
+// integrated) and whatever the radial step. The integral is taken by the trapezoidal rule over
+// the points kept, a few thousand over the run, close enough for a smooth psi. A curve with no
+// weight keeps its values.
+Extended NormalisingFactor(const RecordedCurve &curve)
+{
+    Extended integral = 0;
+    for (std::size_t i = 1; i < curve.Points.size(); ++i) {
+        const RecordedPoint &a = curve.Points[i - 1], &b = curve.Points[i];
+        integral += (Extended(b.R) - a.R) * (Extended(a.Value) * a.Value + Extended(b.Value) * b.Value) / 2;
+    }
+    return integral > 0 && std::isfinite(integral) ? 1 / std::sqrt(integral) : 1;
 }
 
 // The value a curve shows at radius r, read along its points in the order of the radii asked
@@ -32,7 +50,7 @@ QString Header(const RunRecord &record, const RecordedCurve &curve, QChar separa
 class CurveReader {
 public:
     CurveReader(const RecordedCurve &curve, bool square, double tolerance)
-        : points(curve.Points), square(square), tolerance(tolerance)
+        : points(curve.Points), square(square), tolerance(tolerance), factor(NormalisingFactor(curve))
     {
     }
     // Empty beyond the ends of the run.
@@ -52,11 +70,16 @@ public:
     }
 
 private:
-    double Shown(double value) const { return square ? value * value : value; }
+    double Shown(double value) const
+    {
+        const Extended normalised = value * factor;
+        return double(square ? normalised * normalised : normalised);
+    }
 
     const std::vector<RecordedPoint> &points;
     bool square;
     double tolerance;
+    Extended factor;
     std::size_t next = 0;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // The numbers behind the report's figure, for a spreadsheet: the radius, the potential there, and
-// the wave function of each curve of the record as the figure draws it (psi, or psi^2), all on one
-// grid of radii, the run's radial step times the record's stride. Where the points of a curve do
+// the wave function of each curve of the record (psi, or psi^2, as the figure draws it), normalised
+// over its run so that the integral of psi^2 dr is 1 (psi in A^-1/2), all on one grid of radii, the run's radial step times the record's stride. Where the points of a curve do
 // not fall on the grid (runs that start at different radii), its value is interpolated linearly
 // between the two points kept around it; beyond the ends of its run its cell stays empty. Without
 // curves, the potential at the radii the figure draws it through.

@@ -72,7 +72,13 @@ for row in body:
     morse = 4.7471 * (1 - math.exp(-1.944 * (r - 0.7415))) ** 2
     worst = max(worst, abs(v - morse) / max(morse, 1e-12))
 widths = sorted(set(len(row) for row in rows))
-print(json.dumps({"header": header, "rows": len(body), "filled": filled, "worst": worst, "widths": widths}))
+# Per column, the integral of its square over r by the trapezoidal rule, across its filled rows.
+integrals = []
+for c in range(len(header)):
+    points = [(number(row[0]), number(row[c])) for row in body if row[c] != ""]
+    integrals.append(sum((b[0] - a[0]) * (a[1] ** 2 + b[1] ** 2) / 2 for a, b in zip(points, points[1:])))
+print(json.dumps({"header": header, "rows": len(body), "filled": filled, "worst": worst, "widths": widths,
+                  "integrals": integrals}))
 )";
 
 QJsonObject ReadBackCsv(const QString &path, QChar delimiter, QChar point)
@@ -149,7 +155,7 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
     for (int level = 0; level < 17; ++level) {
         const QStringList fields = run.out[level + 1].split(u',');
-        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ; метод: исходный \\(H₂\\)\\)$"))
+        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ; метод: исходный \\(H₂\\)\\) \\(Å\\^−1/2\\)$"))
                                                  .match(header[2 + level].toString());
         ASSERT_TRUE(name.hasMatch()) << header[2 + level].toString().toStdString();
         EXPECT_EQ(name.captured(1), fields[2]);
@@ -167,6 +173,30 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
         EXPECT_LE(filled[column].toInt(), 4096) << header[column].toString().toStdString();
     }
     EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
+}
+
+// --data holds each level's psi normalised, the integral of psi^2 dr 1 (psi in A^-1/2, as the
+// header says), whatever the radial step.
+TEST(LevelsReport, TheDataHoldsNormalisedWaveFunctionsAtAnyStep)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *step : {"0.0001", "0.00005"}) {
+        SCOPED_TRACE(step);
+        const QString csv = folder.filePath(QStringLiteral("data.csv"));
+        const Outcome run = RunLevels({QStringLiteral("--h"), QString::fromLatin1(step), QStringLiteral("--data"), csv});
+        ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+        ASSERT_EQ(run.out.size(), 18);
+        const QJsonObject data = ReadBackCsv(csv, u',', u'.');
+        const QJsonArray header = data[QStringLiteral("header")].toArray();
+        const QJsonArray integrals = data[QStringLiteral("integrals")].toArray();
+        ASSERT_EQ(header.size(), 2 + 17 + 2); // r, V, the levels, v + 1 and the spacing
+        for (int column = 2; column < 2 + 17; ++column) {
+            SCOPED_TRACE(header[column].toString().toStdString());
+            EXPECT_TRUE(header[column].toString().endsWith(QStringLiteral(" (Å^−1/2)")));
+            EXPECT_NEAR(integrals[column].toDouble(), 1, 1e-3);
+        }
+    }
 }
 
 // Where the locale writes a decimal comma, the files take it, with semicolons between the cells;
@@ -204,7 +234,7 @@ TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
     const QJsonObject data = ReadBackCsv(csv, u';', u',');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
     ASSERT_EQ(header.size(), 3);
-    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ; метод: исходный (H₂))"));
+    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ; метод: исходный (H₂)) (Å^−1/2)"));
     EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{3});
     EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
 }
@@ -247,7 +277,7 @@ TEST(LevelsReport, TheKindOfRunIsNamedOnStderrInTheCaptionAndInTheData)
             if (!name.startsWith(u'ψ'))
                 continue;
             ++waves;
-            EXPECT_TRUE(name.endsWith(QStringLiteral("; ") + c.kind + u')')) << name.toStdString();
+            EXPECT_TRUE(name.endsWith(QStringLiteral("; ") + c.kind + QStringLiteral(") (Å^−1/2)"))) << name.toStdString();
         }
         EXPECT_GT(waves, 0);
     }

@@ -259,8 +259,16 @@ RunRecord StraightLines(bool square)
     return record;
 }
 
+// The integral of (slope r + 1)^2 dr from `low` to `high`.
+double SquareIntegral(double slope, double low, double high)
+{
+    const auto cube = [&](double r) { return std::pow(slope * r + 1, 3) / (3 * slope); };
+    return cube(high) - cube(low);
+}
+
 // Rows on one grid from the first radius kept, a step of the radial step times the stride; a
-// curve's value interpolated where its points are off the grid, its cells empty beyond its run.
+// curve's value interpolated where its points are off the grid, its cells empty beyond its run;
+// each curve normalised over its run, the integral of psi^2 dr 1, psi in A^-1/2.
 TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
 {
     for (const bool square : {false, true}) {
@@ -268,11 +276,17 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const RunRecord record = StraightLines(square);
         const QList<QStringList> rows = ReportDataRows(record, u'.');
         const QString psi = square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
+        const QString unit = square ? QStringLiteral(" (Å^−1)") : QStringLiteral(" (Å^−1/2)");
         // The two levels' spacing stands in two columns of its own: v + 1 and E(1) - E(0).
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ; метод: исходный (H₂))"),
-                                        psi + QStringLiteral(" v=1 (E = 1.50000 эВ; метод: исходный (H₂))"),
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ; метод: исходный (H₂))") + unit,
+                                        psi + QStringLiteral(" v=1 (E = 1.50000 эВ; метод: исходный (H₂))") + unit,
                                         QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)")}));
+        const auto factor = [&](std::size_t c, double slope) {
+            const auto &points = record.Curves[c].Points;
+            return 1 / std::sqrt(SquareIntegral(slope, points.front().R, points.back().R));
+        };
+        const double first = factor(0, 2), second = factor(1, -3);
         ASSERT_EQ(rows.size(), 1 + 50);
         EXPECT_EQ(rows[1][4], QStringLiteral("1"));
         EXPECT_EQ(rows[1][5], QStringLiteral("1"));
@@ -289,18 +303,18 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
             const auto shown = [&](double value) { return square ? value * value : value; };
             // The first line's points are on the grid; the second's are interpolated, exactly for
             // a straight line as psi, between the squares of its points as psi^2.
-            EXPECT_NEAR(Number(rows[i][2]), shown(2 * r + 1), 1e-6 * std::fabs(shown(2 * r + 1)));
+            EXPECT_NEAR(Number(rows[i][2]), shown(first * (2 * r + 1)), 1e-6 * std::fabs(shown(first * (2 * r + 1))));
             const bool onSecond = r >= record.Curves[1].Points.front().R && r <= secondEnd;
             EXPECT_EQ(rows[i][3].isEmpty(), !onSecond) << "row " << i;
             if (onSecond && !square) {
-                EXPECT_NEAR(Number(rows[i][3]), -3 * r + 1, 1e-6);
+                EXPECT_NEAR(Number(rows[i][3]), second * (-3 * r + 1), 1e-6 * second);
             }
         }
     }
 }
 
 // The data of a run whose curves start at one radius with one step: the grid holds every point
-// kept, unchanged.
+// kept, each curve's times one factor, which makes the integral of psi^2 dr over the rows 1.
 TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
 {
     const RunRecord record = TwoLevelRecord(Defaults::Molecule());
@@ -312,6 +326,12 @@ TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
     ASSERT_EQ(std::size_t(rows.size()), 1 + longest);
     for (std::size_t c = 0; c < 2; ++c) {
         const auto &points = record.Curves[c].Points;
+        const auto peak = std::max_element(points.begin(), points.end(), [](const RecordedPoint &a, const RecordedPoint &b) {
+            return std::fabs(a.Value) < std::fabs(b.Value);
+        });
+        const double factor = Number(rows[qsizetype(peak - points.begin()) + 1][2 + c]) / peak->Value;
+        EXPECT_GT(factor, 0);
+        double integral = 0;
         for (std::size_t j = 0; j < longest; ++j) {
             const QStringList &row = rows[qsizetype(j) + 1];
             if (j >= points.size()) {
@@ -319,8 +339,12 @@ TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
                 continue;
             }
             ASSERT_NEAR(Number(row[0]), points[j].R, 1e-7 * points[j].R);
-            ASSERT_NEAR(Number(row[2 + c]), points[j].Value, 1e-7 * std::fabs(points[j].Value) + 1e-300);
+            const double psi = Number(row[2 + c]);
+            ASSERT_NEAR(psi, factor * points[j].Value, 1e-7 * std::fabs(factor * points[j].Value) + 1e-300);
+            if (j > 0)
+                integral += (points[j].R - points[j - 1].R) * (psi * psi + std::pow(Number(rows[qsizetype(j)][2 + c]), 2)) / 2;
         }
+        EXPECT_NEAR(integral, 1, 1e-6) << "curve " << c;
     }
 }
 
