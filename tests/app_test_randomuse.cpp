@@ -170,7 +170,14 @@ public:
     {
         for (std::size_t i = 0; i < actions.size(); ++i) {
             const int boxesBefore = int(recorder.boxes.size());
-            const std::optional<Shown> beforeAccept = AcceptOfAnother(actions[i]) ? std::optional(WhatIsShown()) : std::nullopt;
+            std::optional<Shown> beforeAccept;
+            if (AcceptOfAnother(actions[i])) {
+                // What the actions before left queued (the redraw of a resize) is drawn first: the
+                // pictures compared are those the Accept meets.
+                for (int round = 0; round < 3; ++round)
+                    QCoreApplication::processEvents();
+                beforeAccept = WhatIsShown();
+            }
             QElapsedTimer clock;
             clock.start();
             Do(actions[i]);
