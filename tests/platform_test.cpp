@@ -112,8 +112,9 @@ TEST(NumberTexts, WhatIsWrittenAtTheEndsOfTheRangeReadsBack)
     for (const auto &c : cases) {
         const QString text = FloatToStrF(c.value, c.precision, 0);
         SCOPED_TRACE(text.toStdString());
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(text, QString::fromLatin1(c.text));
+        }
         long double back = 0;
         ASSERT_NO_THROW(back = StrToFloat(text));
         const long double unit = std::pow(10.0L, std::floor(std::log10(std::fabs(c.value))) - c.precision + 1);
