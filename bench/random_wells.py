@@ -41,7 +41,9 @@ NOTES = {
                        r'(?: в интервале от ([0-9.eE+-]+) до ([0-9.eE+-]+) эВ)?'),
     'beyond': re.compile(r'поместил за его границу: (\d+)'),
     'nearD': re.compile(r'У самой границы D не показано уровней: (\d+)'),
-    'h': re.compile(r'шаг ([0-9.eE+-]+) Å даст меньше 1 %(?: в интервале от ([0-9.eE+-]+) до ([0-9.eE+-]+) эВ)?'),
+    'h': re.compile(r'шаг ([0-9.eE+-]+) Å (?:даст меньше 1 %|сдвинет уровни меньше чем на 1 % расстояния между ними)'
+                    r'(?: в интервале от ([0-9.eE+-]+) до ([0-9.eE+-]+) эВ)?'),
+    'lost': re.compile(r'Радиальный шаг слишком крупен для этой ямы: не найдено уровней: (\d+)'),
     'nolevel': re.compile(r'нет связанных уровней'),
 }
 
@@ -79,6 +81,7 @@ def judge(levels, E1, E2, D, rows, note):
     passed = int(m.group(1)) if (m := NOTES['passed'].search(note)) else 0
     near = int(m.group(1)) if (m := NOTES['nearD'].search(note)) else 0
     beyond = int(m.group(1)) if (m := NOTES['beyond'].search(note)) else 0
+    passed += int(m.group(1)) if (m := NOTES['lost'].search(note)) else 0
     at_the_ends = [v for v in missing_required
                    if min(levels[v] - E1, E2 - levels[v]) < 0.05 * ((levels[v + 1] if v + 1 < len(levels) else D) - levels[v])]
     if len(missing_required) > passed + beyond or beyond > len(at_the_ends):

@@ -116,14 +116,23 @@ QString SearchNote(const SearchLimits &limits, QChar separator)
     if (limits.BeyondTheEnds > 0)
         Add(note, QStringLiteral("Уровней у самых концов интервала, которые расчёт поместил за его границу: %1.")
                       .arg(limits.BeyondTheEnds));
-    if (limits.RadialStepToFind > 0)
+    const QString radialInterval = limits.RadialStepInterval
+                                       ? QStringLiteral(" в интервале ") + Interval(*limits.RadialStepInterval, separator)
+                                       : QString();
+    if (limits.LostToRadialStep > 0)
+        Add(note, QStringLiteral("Радиальный шаг слишком крупен для этой ямы: не найдено уровней: %1")
+                          .arg(limits.LostToRadialStep) +
+                      (limits.RadialStepToFind > 0
+                           ? QStringLiteral("; шаг %1 Å сдвинет уровни меньше чем на 1 % расстояния между ними")
+                                     .arg(Number(limits.RadialStepToFind, separator)) +
+                                 radialInterval
+                           : QString()) +
+                      u'.');
+    else if (limits.RadialStepToFind > 0)
         Add(note, QStringLiteral("Радиальный шаг крупен: уровни занижены до %1 % расстояния между ними; шаг %2 Å "
                                  "даст меньше 1 %")
                           .arg(Number(100 * limits.StepShift, separator), Number(limits.RadialStepToFind, separator)) +
-                      (limits.RadialStepInterval
-                           ? QStringLiteral(" в интервале ") + Interval(*limits.RadialStepInterval, separator)
-                           : QString()) +
-                      u'.');
+                      radialInterval + u'.');
     if (limits.NearDissociation > 0)
         Add(note, QStringLiteral("У самой границы D не показано уровней: %1.").arg(limits.NearDissociation));
     if (limits.StoppedAtDissociation)

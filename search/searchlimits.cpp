@@ -19,6 +19,9 @@ constexpr int kIntervalHalvings = 24;
 // a step that keeps it below the second (the shift goes with the square of the step).
 constexpr Extended kNotedStepShift = 0.01L;
 constexpr Extended kWantedStepShift = 0.005L;
+// A radial step that would move a level by more than half its spacing leaves no bracket where the
+// level lies: a level not listed there was lost to the radial step, not passed over by the coarse one.
+constexpr Extended kLostStepShift = 0.5L;
 // Beyond this many levels the spectrum is not walked level by level.
 constexpr long long kMostLevelsWalked = 1000000;
 
@@ -142,8 +145,12 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
             ++limits.NearDissociation;
         else if (E - input.E1 < kEdgeFraction * spacing || input.E2 - E < kEdgeFraction * spacing)
             ++limits.BeyondTheEnds;
-        else
+        else if (const Extended shift = -StepShiftOfLevel(model, E, input.RadialStep.Value); shift > kLostStepShift) {
+            ++limits.LostToRadialStep;
+            limits.StepShift = std::fmax(limits.StepShift, shift);
+        } else {
             passed.push_back({E, spacing});
+        }
     }
     limits.PassedOver = static_cast<long long>(passed.size());
     if (!passed.empty())

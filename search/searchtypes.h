@@ -46,10 +46,12 @@ struct SearchLimits {
     long long CoarseStepFinds = 0;
     // Levels bound by less than 1 % of D, all of those not listed: too close to D for the runs.
     long long NearDissociation = 0;
+    // Levels that a radial step this coarse moves by more than half their spacing: not listed.
+    long long LostToRadialStep = 0;
     // Levels of the exact spectrum within a few per cent of their spacing of an end of the
     // interval that the runs placed just beyond it.
     long long BeyondTheEnds = 0;
-    // The radial step lowers the listed levels by up to this fraction of their spacing
+    // The radial step lowers the listed (or lost) levels by up to this fraction of their spacing
     // (physics/wellrun.h); a radial step of RadialStepToFind would keep it below 1 %, accepted
     // for the whole interval or for RadialStepInterval.
     Extended StepShift = 0;

@@ -433,6 +433,25 @@ TEST(WellSearch, EveryLevelListedOrNotedWithItsReason)
     }
 }
 
+// A radial step far too coarse for the well: the levels it loses are blamed on it, not on the
+// coarse step or on D, and a radial step is advised, at any h.
+TEST(SearchLimits, LevelsLostToAFarTooCoarseRadialStepAreBlamedOnIt)
+{
+    const MorseModel model = Defaults::Molecule();
+    for (const Extended h : {0.5L, 5.0L}) {
+        SCOPED_TRACE(double(h));
+        const AutoSearchInput input{0, model.D, TypedStep{Defaults::CoarseStep, "0.005"}, TypedStep{h, "h"}};
+        const SearchLimits limits = LimitsOfSearch(model, input, {0}, model.D, [](const AutoSearchInput &) { return true; });
+        EXPECT_GT(limits.LostToRadialStep, 10);
+        EXPECT_EQ(limits.PassedOver, 0);
+        EXPECT_GT(limits.RadialStepToFind, 0);
+        EXPECT_LT(limits.RadialStepToFind, h / 10);
+        const std::string note = SearchNote(limits, u'.').toStdString();
+        EXPECT_NE(note.find("Радиальный шаг слишком крупен"), std::string::npos) << note;
+        EXPECT_EQ(note.find("Пропущено"), std::string::npos) << note;
+    }
+}
+
 // Where the step that finds the passed-over levels would be refused over the whole interval, the
 // note advises it for the widest interval from the lowest of them that a search accepts, with
 // ends easy to type, and counts the levels it will find there.
