@@ -60,6 +60,16 @@ def run(cli, args, timeout):
     return p.returncode, rows, p.stderr
 
 
+def spacing_of(levels, D, v):
+    """The distance to the nearer neighbour, as the program measures it (to D for a single level)."""
+    if len(levels) == 1:
+        return D - levels[0]
+    gaps = [levels[v] - levels[v - 1]] if v > 0 else []
+    if v + 1 < len(levels):
+        gaps.append(levels[v + 1] - levels[v])
+    return min(gaps)
+
+
 def judge(levels, E1, E2, D, rows, note):
     """The broken promises of one search, as short words."""
     faults = []
@@ -71,8 +81,8 @@ def judge(levels, E1, E2, D, rows, note):
         if v >= len(levels):
             faults.append(f'v={v} not bound')
             continue
-        spacing = (levels[v + 1] if v + 1 < len(levels) else D) - levels[v]
-        if abs(energy - levels[v]) > 0.5 * spacing:
+        # The CLI prints six significant digits.
+        if abs(energy - levels[v]) > max(0.5 * spacing_of(levels, D, v), 5e-6 * abs(levels[v])):
             faults.append(f'v={v} at {energy} is not its level {levels[v]:.6g}')
     missing_required = [v for v, E in enumerate(levels)
                         if E1 <= E < E2 and D - E >= NEAR_D * D and v not in listed]
@@ -83,7 +93,7 @@ def judge(levels, E1, E2, D, rows, note):
     beyond = int(m.group(1)) if (m := NOTES['beyond'].search(note)) else 0
     passed += int(m.group(1)) if (m := NOTES['lost'].search(note)) else 0
     at_the_ends = [v for v in missing_required
-                   if min(levels[v] - E1, E2 - levels[v]) < 0.05 * ((levels[v + 1] if v + 1 < len(levels) else D) - levels[v])]
+                   if min(levels[v] - E1, E2 - levels[v]) < 0.05 * spacing_of(levels, D, v)]
     if len(missing_required) > passed + beyond or beyond > len(at_the_ends):
         faults.append(f'{len(missing_required)} required levels missing (v {missing_required[:5]}), '
                       f'{passed} noted as passed over, {beyond} beyond the ends')
