@@ -42,7 +42,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
     Extended ResumeEnergy = 0;
     RecordedVs recorded;
     const Extended last = std::min(E2, runs.JudgedUpTo());
-    const bool triesLast = last > 0 && last <= E2 && last < model.D;
+    const bool triesLast = last > 0 && last < model.D;
     bool atLast = false; // the scan has stepped to `last` after its whole steps
     bool resumedAtE1 = false;
 

@@ -154,7 +154,7 @@ TEST(WellSearch, PlainRunsAndTheTableAgreeToTheBit)
 MorseModel WellOfQuantum(Extended quanta)
 {
     constexpr Extended D = 0.02L, M = 0.1L;
-    return MorseModelOf(2, quanta * D / (2 * std::sqrt(D / (478.49L * M))), D, M);
+    return MorseModelOf(2, quanta * D / (2 * std::sqrt(D / (kMassFactorPerAmu * M))), D, M);
 }
 
 // Levels passed over by a coarse step, levels too close to D, an interval or a well without a
