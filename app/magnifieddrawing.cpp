@@ -89,13 +89,18 @@ void MagnifiedCheckDrawing::EnergyLine(Extended E, Extended runEnd)
     DrawEach(drawings, [&](ManualCheckDrawing &drawing) { drawing.EnergyLine(E, runEnd); });
 }
 
-void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
+void MagnifiedCheckDrawing::AskWhetherToStop()
 {
     if (stopRequest && --stepsUntilAsked <= 0) {
         stepsUntilAsked = kStepsBetweenStopRequests;
         if (stopRequest())
             throw CheckStopped{};
     }
+}
+
+void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
+{
+    AskWhetherToStop();
     const Extended shown = square ? psi * psi : psi;
     // The plain picture first: its failure is the window's. A point that fails is never in a box,
     // which only a point drawn gets.

@@ -44,9 +44,12 @@ public:
     MagnifiedCheckDrawing(MagnifiedPictures &pictures, Extended mass, bool square,
                           std::function<bool()> stopRequest = {}, std::function<void()> beforeDrawing = {});
     void EnergyLine(Extended E, Extended runEnd) override;
+    void QuietStep() override { AskWhetherToStop(); }
     void TracePoint(Extended r, Extended psi) override;
 
 private:
+    // Every few thousand steps: raises CheckStopped when the student asked to stop.
+    void AskWhetherToStop();
     void LearnScales();
 
     MagnifiedPictures &pictures;

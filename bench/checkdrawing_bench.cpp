@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "besttime.h"
+#include "windowpictures.h"
 #include "app/magnifieddrawing.h"
 #include "app/magnifiedpictures.h"
 #include "app/parameters.h"
@@ -69,16 +70,8 @@ int main(int argc, char **argv)
 
     const MorseModel model = Defaults::Molecule();
     const AcceptedMolecule molecule(model);
-    TDragImage view;
-    view.resize(463, 445);
-    view.show();
-    PlotGeometry plot;
-    MagnifiedPictures pictures(view, plot);
-    pictures.Resize();
-    for (int index = 0; index < MagnifiedPictures::Count; ++index) {
-        const int factor = pictures.Factor(index);
-        DrawDiagram(molecule, pictures.Geometry(index), pictures.Picture(index), 463 * factor, 445 * factor);
-    }
+    WindowPictures window;
+    MagnifiedPictures &pictures = window.DrawnFor(molecule);
     const ManualCheckInput input{0.27L, ReadStep(stepText)};
     const auto check = [&](ManualCheckSink &&drawing) {
         LevelProgression progression;

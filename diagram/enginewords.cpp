@@ -50,6 +50,19 @@ QString Approximately(Extended n)
     return {};
 }
 
+// A time of more than half a minute, to two digits in the unit that reads best: "65 с",
+// "14 мин", "3 ч", "12 тыс. сут.".
+QString Duration(Extended seconds)
+{
+    if (seconds < 120)
+        return Approximately(seconds) + QStringLiteral(" с");
+    if (seconds < 120 * 60)
+        return Approximately(seconds / 60) + QStringLiteral(" мин");
+    if (seconds < 48 * 3600)
+        return Approximately(seconds / 3600) + QStringLiteral(" ч");
+    return Approximately(seconds / 86400) + QStringLiteral(" сут.");
+}
+
 // An interval of energies to type into E1 and E2: "от 1.2 до 1.35 эВ".
 QString Interval(const EnergyInterval &interval, QChar separator)
 {
@@ -77,10 +90,10 @@ QString RefusalText(const Refusal &refusal, const QString &typed)
         return step + QStringLiteral("понадобилось бы больше %1 шагов").arg(static_cast<long long>(refusal.Limit));
     case RefusalReason::SearchTooLong:
     case RefusalReason::CheckTooLong:
-        return step + QStringLiteral("%1 около %2 шагов интегрирования, это дольше полуминуты")
+        return step + QStringLiteral("%1 около %2, это дольше полуминуты")
                           .arg(refusal.Reason == RefusalReason::SearchTooLong ? QStringLiteral("поиск занял бы")
                                                                               : QStringLiteral("проверка заняла бы"),
-                               Approximately(refusal.Limit));
+                               Duration(refusal.Limit));
     }
     return QString::fromStdString(refusal.Message());
 }

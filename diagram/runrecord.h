@@ -152,6 +152,7 @@ public:
         record.Check = input;
         recorder.StartCurve(E, runEnd, std::nullopt);
     }
+    void QuietStep() override { inner.QuietStep(); }
     // A point the drawing refuses (the student stopped the check there) is not kept either.
     [[gnu::always_inline]] void TracePoint(Extended r, Extended psi) override
     {

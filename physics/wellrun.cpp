@@ -22,6 +22,11 @@ Extended DecayRate(const MorseModel &model, Extended E, Extended r)
 constexpr Extended kEfoldSlice = 0.1L;
 constexpr Extended kWidthSlice = 0.01L;
 constexpr int kMostSlices = 1000000;
+// A slow tail (a shallow or narrow well) reaches many well widths beyond the outer turning point,
+// where the potential has settled at D and its rate hardly changes: from this many widths on, a
+// slice may be as wide as a hundredth of its distance from there, so that such a tail is summed
+// in a few thousand slices instead of millions. No level of the lab's molecules reaches so far.
+constexpr Extended kSettledWidths = 20;
 } // namespace
 
 Extended InnerTurningPoint(const MorseModel &model, Extended E)
@@ -60,7 +65,7 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
     plan.Start = start;
     plan.Outer = OuterTurningPoint(model, E);
     plan.End = kInfinity;
-    const Extended widest = kWidthSlice / model.B;
+    const Extended settled = plan.Outer + kSettledWidths / model.B;
     Extended r = plan.Outer;
     Extended exponent = 0;
     for (int i = 0; i < kMostSlices && r <= farthest; ++i) {
@@ -68,10 +73,12 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
             plan.End = r;
             break;
         }
+        const Extended widest = std::fmax(kWidthSlice / model.B, kWidthSlice * (r - settled));
         const Extended rate = DecayRate(model, E, r);
         const Extended slice = rate > 0 ? std::fmin(widest, kEfoldSlice / rate) : widest;
         exponent += slice * DecayRate(model, E, r + slice / 2);
         r += slice;
+        ++plan.Slices;
     }
     plan.NodesUpTo = plan.Outer + (plan.End - plan.Outer) / 2;
     return plan;

@@ -42,6 +42,7 @@ struct WellRunPlan {
     // Nodes are counted up to here: halfway into the decay, so that a node that the growing part
     // makes near the end, at an energy just off a level, is not counted as one of the level's.
     Extended NodesUpTo = 0;
+    int Slices = 0; // the WKB slices it took to lay out: its share of a search's work
 };
 
 // The plan at E with the start radius of the run: its own (WallStartRadius(E)), or a deeper one

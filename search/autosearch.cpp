@@ -38,7 +38,7 @@ private:
 template <SearchRuns Runs>
 SearchEnd SearchWith(SearchPath path, const MorseModel &model, const AutoSearchInput &input, AutoSearchSink &sink)
 {
-    const typename Runs::Layout layout = Runs::Preflight(model, input);
+    const typename Runs::Layout layout = Preflight<Runs>(model, input);
     Runs runs(path, model, input, layout);
     return ScanAndRefine(model, input, runs, sink);
 }

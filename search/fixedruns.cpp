@@ -133,12 +133,11 @@ Extended OriginalRunner::Tail(const OriginalRun &run, Extended E)
     return Run<PsiBound::Below2>(run.Start, E, run.End, NoWork{}).Psi;
 }
 
-OriginalH2Runs::Layout OriginalH2Runs::Preflight(const MorseModel &model, const AutoSearchInput &input)
+OriginalH2Runs::Layout OriginalH2Runs::LayOut(const MorseModel &model, const AutoSearchInput &input)
 {
     // Steps that could not carry the radius to the end of a run would never let the search end.
     RequireAdvancingStep(input.RadialStep, kNearestStart, FarthestRadius(model, input.E2));
     RequireBoundedLoop(input.CoarseStep, input.E1, input.E2, kMaxEnergySteps);
-    RequireFeasibleSearch(model, input.E1, input.E2, input.CoarseStep, input.RadialStep);
     return {};
 }
 

@@ -14,6 +14,7 @@
 #include "search/searchrun.h"
 #include "search/searchruns.h"
 #include "search/speculativetrials.h"
+#include "search/originalwork.h"
 #include "search/workbound.h"
 
 // Makes the original runs of one search, through the potential table when every run starts at the
@@ -42,7 +43,11 @@ private:
 class OriginalH2Runs {
 public:
     struct Layout {};
-    static Layout Preflight(const MorseModel &model, const AutoSearchInput &input);
+    static Layout LayOut(const MorseModel &model, const AutoSearchInput &input);
+    static SearchWork Estimate(const MorseModel &model, const AutoSearchInput &input, const Layout &)
+    {
+        return EstimateOriginalSearch(model, input);
+    }
 
     OriginalH2Runs(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &);
 
@@ -64,7 +69,7 @@ public:
     {
         RequireAdvancingStep(radialStep, run.Start.R, run.End);
         RequireBoundedLoop(radialStep, run.Start.R, run.End, kMaxRadialSteps);
-        RequireFeasibleCheck(run.Start.R, run.End, radialStep);
+        RequireCheckWithinBudget(radialStep, EstimateOriginalCheck(run, radialStep.Value));
         sink.EnergyLine(E, run.End);
         return RunManual(model, run.Start, E, radialStep.Value, run.End,
                          [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });

@@ -13,6 +13,9 @@
 
 class LevelTrace {
 public:
+    // At most this many points are kept (16 MB), from level to level.
+    static constexpr std::size_t kKeptPoints = std::size_t(1) << 19;
+
     // Before a level's run of about `expectedSteps` steps.
     void Start(Extended expectedSteps)
     {
@@ -51,9 +54,6 @@ public:
 
 private:
     static constexpr Extended kTraceScale = 2500.0L;
-    // At most this many points are kept (16 MB), from level to level.
-    static constexpr std::size_t kKeptPoints = std::size_t(1) << 19;
-
     std::vector<std::pair<Extended, Extended>> points; // (r, psi)
     bool allKept = true;
     Extended NormSum = 0;

@@ -28,10 +28,13 @@ struct ManualCheckInput {
 };
 
 // What the check meets on its way, in this order: the energy with the end radius of its run,
-// then psi after every step at the radius where the step began.
+// then psi after every step at the radius where the step began. Runs that follow the well first
+// make a run that reports no point, to measure psi's size: QuietStep comes after each of its
+// steps, so that a sink that can stop the check is asked there too.
 class ManualCheckSink {
 public:
     virtual ~ManualCheckSink() = default;
+    virtual void QuietStep() {}
     virtual void EnergyLine(Extended E, Extended runEnd) = 0;
     virtual void TracePoint(Extended r, Extended psi) = 0;
 };

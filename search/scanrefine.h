@@ -8,6 +8,7 @@
 // trial energy, so that a level between the last whole step and the end is bracketed too.
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <string>
 
@@ -45,6 +46,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
     const bool triesLast = last > 0 && last < model.D;
     bool atLast = false; // the scan has stepped to `last` after its whole steps
     bool resumedAtE1 = false;
+    Extended lastLevel = std::numeric_limits<Extended>::quiet_NaN(); // the energy of the last level listed
 
     while (E < E2 || (atLast && E <= last)) {
         const Extended percent = fp::Checked(fp::Div(E, E2) * 100);
@@ -74,9 +76,18 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
             // energy left from the previous level.
             if (!Refining)
                 ResumeEnergy = E + EnergyStep;
+            // Just above a level the run after it (which ends elsewhere) may still see the sign
+            // below the level where the scan's runs see the sign above it: the scan then turns
+            // back to the same level, and would do so from every coarse step above it, each walk
+            // a step longer. Once back at the level, the scan's own tail gives the sign to go on with.
+            // A level below E1 is not judged: met a second time, it is met again.
+            bool backAtLastLevel = E < E1 && resumedAtE1;
             if (E >= E1) {
                 const LevelCandidate candidate{E, EnergyStep, stalled};
+                backAtLastLevel = std::fabs(candidate.Energy() - lastLevel) < coarseStep;
                 if (const std::optional<long long> v = runs.Judge(candidate, recorded)) {
+                    backAtLastLevel = false;
+                    lastLevel = candidate.Energy();
                     // Labels count the levels of this search, with "+" when it does not start at 0.
                     const int index = int(recorded.size());
                     const std::string label = (E1 != 0 ? "+" : "") + std::to_string(index);
@@ -97,7 +108,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
             // Past the end of the interval no tail could change what the scan does next.
             if (!(E < E2))
                 break;
-            tail = runs.Reset(E, EnergyStep);
+            tail = backAtLastLevel ? runs.Scan(E, EnergyStep) : runs.Reset(E, EnergyStep);
         }
 
         PrevSign = SignOf(tail);
@@ -110,7 +121,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
     }
     const auto accepted = [&model](const AutoSearchInput &asked) {
         try {
-            Runs::Preflight(model, asked);
+            Preflight<Runs>(model, asked);
             return true;
         } catch (const Exception &) {
             return false;

@@ -4,8 +4,10 @@
 #include <concepts>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include "search/searchtypes.h"
+#include "search/workbound.h"
 
 // How the runs compute the potential: the plain way, one potential per step; through a table
 // shared by runs from one start radius, one run at a time; or several runs at once on both cores,
@@ -26,8 +28,9 @@ struct LevelCandidate {
 using RecordedVs = std::set<long long>;
 
 // A kind of run for a search:
-//  - Preflight(model, input) raises every refusal of the search with these runs (steps that could
-//    not end it or would make it too long) before its first report, and lays out its runs;
+//  - LayOut(model, input) raises the refusals of steps that could never end the search with these
+//    runs and lays out its runs; Estimate(model, input, layout) counts its work for the one
+//    budget of search/workbound.h (Preflight below makes both before the first report);
 //  - Continues(E): false where the runs cannot judge E any more (the scan ends there), and
 //    JudgedUpTo(), the highest energy they judge, at most E2 (the scan's last trial energy);
 //  - Scan(E, step) and Reset(E, coarseStep): the tails of the scan run at E (whose next energy
@@ -40,7 +43,8 @@ concept SearchRuns =
     requires(Runs &runs, const Runs &constRuns, const MorseModel &model, const AutoSearchInput &input, Extended E,
              const LevelCandidate &candidate, const RecordedVs &recorded, AutoSearchSink &sink) {
         typename Runs::Layout;
-        { Runs::Preflight(model, input) } -> std::same_as<typename Runs::Layout>;
+        { Runs::LayOut(model, input) } -> std::same_as<typename Runs::Layout>;
+        { Runs::Estimate(model, input, std::declval<const typename Runs::Layout &>()) } -> std::same_as<SearchWork>;
         requires std::constructible_from<Runs, SearchPath, const MorseModel &, const AutoSearchInput &,
                                          const typename Runs::Layout &>;
         { constRuns.Continues(E) } -> std::same_as<bool>;
@@ -50,3 +54,13 @@ concept SearchRuns =
         { runs.Judge(candidate, recorded) } -> std::same_as<std::optional<long long>>;
         runs.ReportTrace(sink);
     };
+
+// Every refusal of a search with these runs, before anything else runs: steps that could never
+// end it, then a search longer than the budget.
+template <SearchRuns Runs>
+typename Runs::Layout Preflight(const MorseModel &model, const AutoSearchInput &input)
+{
+    const typename Runs::Layout layout = Runs::LayOut(model, input);
+    RequireSearchWithinBudget(input, Runs::Estimate(model, input, layout));
+    return layout;
+}

@@ -10,18 +10,20 @@
 #include "search/welltail.h"
 
 namespace {
-// Halvings of the energy interval that find the highest energy whose tail can be judged.
+// Halvings of the energy interval that find the highest energy whose tail can be judged: each
+// lays out one run, a few thousand slices at most.
 constexpr int kTopHalvings = 64;
 
-// A search that follows the well reads the potential from its table: 8-9 ns a step, measured
-// like the figures of search/workbound.cpp on the lab's molecules and on heavy wells with fine
-// steps.
-constexpr Extended kWellStepSeconds = 8.5e-9L;
-// A level costs about as much as this many runs to its end radius: its refinement makes some
-// forty runs, most of which stop soon after the outer turning point, and its own run goes to the
-// end. Measured 18-21 on I2, a heavy deep well and fine radial steps, without drawing; drawing
-// its trace (a pixel a step) is counted apart, as for the original runs.
-constexpr Extended kWellRunsPerLevel = 20;
+// A level costs about as much as this many runs laid out and made to its end radius: its
+// refinement makes some forty runs, most of which stop soon after the outer turning point, and
+// its own run goes to the end and is drawn (counted apart). Measured with bench/workbound_bench.
+constexpr Extended kWellRunsPerLevel = 28;
+// A step of a run that follows the well, made one run at a time, also tracks psi's size and
+// counts nodes: it costs about this many steps of the original scan's paired runs over the table,
+// and past the table, where it computes the potential through the table's reader, this many
+// plain steps.
+constexpr Extended kWellTableStepCost = 2.8L;
+constexpr Extended kWellPlainStepCost = 2;
 // The scan's energies are sampled at most this many times to estimate their runs.
 constexpr int kScanSamples = 256;
 
@@ -53,48 +55,72 @@ void FailFirstAsTheOriginalScan(const MorseModel &model, Extended E, Extended E2
 
 } // namespace
 
-SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
-                                  const WellSearchLayout &layout)
+SearchWork EstimateWellSearch(const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout)
 {
     SearchWork work;
     const Extended h = input.RadialStep.Value;
+    // Every run starts at the layout's start and reads the table of the potential as far as it
+    // reaches; the table itself computes the potential once for each of its radii.
+    const auto run = [](Extended steps) {
+        RunWork work = RunOfSteps(steps, Extended(PotentialCache::kCapacity));
+        work.TableSteps *= kWellTableStepCost;
+        work.PlainSteps *= kWellPlainStepCost;
+        return work;
+    };
     const Extended top = std::fmin(input.E2, layout.Top);
-    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.CoarseStep.Value) : 0;
+    // The longest run goes to the end of the plan at the highest energy the search tries.
+    const WellRunPlan highest = PlanWellRun(model, top, layout.Start, layout.Farthest);
+    const Extended farthest = std::isfinite(highest.End) && input.E2 < layout.Top ? highest.End : layout.Farthest;
+    work.LongestRun = (farthest - layout.Start) / h;
+    work.Scan.PlainSteps = std::fmin(work.LongestRun, Extended(PotentialCache::kCapacity));
+
+    const Extended energies = top > input.E1 ? std::ceil((top - input.E1) / input.CoarseStep.Value) + 1 : 0;
     if (energies > 0) {
-        // A scan run stops soon after the outer turning point, where psi runs away.
+        // A scan run is laid out, then stops soon after the outer turning point, where psi runs
+        // away: about halfway into the decay of a level's tail.
         const int samples = int(std::fmin(energies, kScanSamples));
-        Extended sampled = 0;
+        RunWork sampled;
         for (int i = 0; i < samples; ++i) {
             const Extended E = input.E1 + (top - input.E1) * (i + 0.5L) / samples;
             const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
             const Extended end = std::isfinite(plan.NodesUpTo) ? plan.NodesUpTo : layout.Farthest;
-            sampled += (end - layout.Start) / h;
-            work.LongestRun = std::max(work.LongestRun, (std::fmin(plan.End, layout.Farthest) - layout.Start) / h);
+            RunWork scan = run((end - layout.Start) / h);
+            scan.PlanSlices = plan.Slices;
+            sampled += scan;
         }
-        work.Scan = sampled / samples * energies;
+        work.Scan += sampled.Times(energies / samples);
     }
-    if (const std::optional<long long> highest = HighestBoundLevel(model)) {
-        for (long long v = 0; v <= *highest; ++v) {
+    if (const std::optional<long long> highestLevel = HighestBoundLevel(model)) {
+        for (long long v = 0; v <= *highestLevel; ++v) {
             const Extended E = MorseEnergy(model, v);
             if (E >= top)
                 break;
             if (E < input.E1)
                 continue;
             const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
-            work.Refinement +=
-                (kWellRunsPerLevel + kDrawingRunCost) * (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
+            const Extended steps = (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
+            RunWork level = run(steps);
+            level.PlanSlices = plan.Slices;
+            work.Levels += level.Times(kWellRunsPerLevel);
+            work.Levels += LevelTraceOf(steps, run(steps));
         }
     }
     return work;
 }
 
-WellRuns::Layout WellRuns::Preflight(const MorseModel &model, const AutoSearchInput &input)
+RunWork EstimateWellCheck(const WellRunPlan &plan, Extended h)
+{
+    const Extended steps = (plan.End - plan.Start) / h;
+    RunWork work = RunOfSteps(2 * steps);
+    work.PlanSlices = plan.Slices;
+    work.TracePoints = steps;
+    return work;
+}
+
+WellRuns::Layout WellRuns::LayOut(const MorseModel &model, const AutoSearchInput &input)
 {
     const WellSearchLayout layout = LayOutWellSearch(model, input.E2, input.RadialStep);
     RequireBoundedLoop(input.CoarseStep, input.E1, input.E2, kMaxEnergySteps);
-    const SearchWork work = EstimateWellSearchWork(model, input, layout);
-    if (!(work.Total() * kWellStepSeconds <= kSecondsAllowed))
-        RefuseSearchTooLong(input, work);
     return layout;
 }
 

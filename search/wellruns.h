@@ -20,17 +20,22 @@ struct WellSearchLayout {
     Extended Top = 0;      // the highest energy whose tail ends within Farthest
 };
 
-// The integration steps of a search with these runs: the scan runs end soon after the outer
+// The work of a search with these runs: each scan run is laid out and ends soon after the outer
 // turning point, each level costs a few dozen runs to its end radius.
-SearchWork EstimateWellSearchWork(const MorseModel &model, const AutoSearchInput &input,
-                                  const WellSearchLayout &layout);
+SearchWork EstimateWellSearch(const MorseModel &model, const AutoSearchInput &input, const WellSearchLayout &layout);
+// The manual check's two runs to the end of its plan, the second drawn.
+RunWork EstimateWellCheck(const WellRunPlan &plan, Extended h);
 
 class WellRuns {
 public:
     using Layout = WellSearchLayout;
-    // Refuses a radial step that cannot carry the radius from the start to the farthest end, an
-    // energy step that makes too many trial energies, and steps that make the search too long.
-    static Layout Preflight(const MorseModel &model, const AutoSearchInput &input);
+    // Refuses a radial step that cannot carry the radius from the start to the farthest end and an
+    // energy step that makes too many trial energies.
+    static Layout LayOut(const MorseModel &model, const AutoSearchInput &input);
+    static SearchWork Estimate(const MorseModel &model, const AutoSearchInput &input, const Layout &layout)
+    {
+        return EstimateWellSearch(model, input, layout);
+    }
 
     // Along any path but the plain one the runs read the potential from a table shared by all of
     // them; along the plain one each computes its own (which the table must match to the bit).
@@ -62,9 +67,9 @@ public:
             plan.End = plan.NodesUpTo = rStart + kWellReach;
         RequireAdvancingStep(radialStep, rStart, plan.End);
         RequireBoundedLoop(radialStep, rStart, plan.End, kMaxRadialSteps / 2);
-        RequireFeasibleCheck(rStart, rStart + 2 * (plan.End - rStart), radialStep);
+        RequireCheckWithinBudget(radialStep, EstimateWellCheck(plan, h));
 
-        const WellRunResult measured = RunWellFollowing(model, plan, E, h, [](Extended, Extended) noexcept {});
+        const WellRunResult measured = RunWellFollowing(model, plan, E, h, [&](Extended, Extended) { sink.QuietStep(); });
         const Extended size = measured.Size > 0 ? measured.Size : 1;
         sink.EnergyLine(E, plan.End);
         RunWellFollowing(model, plan, E, h, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });

@@ -1,42 +1,46 @@
 #pragma once
-// The integration work of a whole search or of one manual check, bounded from above before
-// anything runs: a task that would hold the program for longer than about half a minute is
-// refused at once, with the step that makes it so long and what it would cost, instead of
-// freezing the window for minutes or hours.
-#include "physics/morsemodel.h"
+// The work of a whole search or of one manual check, counted before anything runs and priced at
+// what each part of it costs on the lab's machine: a task that would hold the program for longer
+// than about half a minute is refused at once, with the step that makes it so long and the time
+// it would take, instead of freezing the window for minutes or hours. Each kind of run counts its
+// own work (search/originalwork.h, search/wellruns.h); one budget judges them all. The prices
+// and each kind's counts are checked against measured runs by bench/workbound_calibration.
 #include "physics/stepguard.h"
 #include "search/searchtypes.h"
 
-// A task may take about this long, seconds.
+// A task may take about this long, CPU seconds.
 inline constexpr Extended kSecondsAllowed = 30;
-// The run that draws a level sets a pixel per step: it costs as much as this many scan runs.
-inline constexpr Extended kDrawingRunCost = 9;
 
-// Integration steps of a search, in the time of a scan step. The scan is exact up to the stop
-// at |Psi| = 2 (every trial energy of the coarse grid, each run up to its end radius); the
-// refinements are bounded from the number of levels the interval can hold.
-struct SearchWork {
-    Extended Scan = 0;
-    Extended Refinement = 0;
-    Extended LongestRun = 0; // steps of the longest run
-    Extended Total() const { return Scan + Refinement; }
+// Work, by what it costs.
+struct RunWork {
+    Extended TableSteps = 0;  // integration steps that read the potential from a shared table
+    Extended PlainSteps = 0;  // integration steps that compute their potential
+    Extended PlanSlices = 0;  // slices of the layouts of runs that follow the well
+    Extended TracePoints = 0; // points of a wave function handed to the window or the figure
+
+    Extended Seconds() const;
+    RunWork &operator+=(const RunWork &other);
+    RunWork Times(Extended count) const;
 };
 
-// The work of a search with the original runs, for steps already known to advance over the
-// interval and the radii.
-SearchWork EstimateSearchWork(const MorseModel &model, Extended E1, Extended E2, Extended coarseStep, Extended h);
+// A run of `steps` steps whose first `tabled` read the potential from a table.
+RunWork RunOfSteps(Extended steps, Extended tabled = 0);
+// The trace of a level whose run has `steps` steps: its points, and the run made again to report
+// them when they are too many to keep (search/leveltrace.h), at the cost of `run`.
+RunWork LevelTraceOf(Extended steps, const RunWork &run);
 
-// The most steps that a search or a check may take: about half a minute of work.
-Extended SearchStepBudget(const MorseModel &model, const SearchWork &work);
-Extended CheckStepBudget();
+// A search's work: the scan's runs, and the levels' (refinement, judging, drawing).
+struct SearchWork {
+    RunWork Scan;
+    RunWork Levels;
+    Extended LongestRun = 0; // steps of the longest run, which the runs refuse past kMaxRadialSteps
+    Extended Seconds() const { return Scan.Seconds() + Levels.Seconds(); }
+};
 
-// Refuse (RefusalReason::SearchTooLong, CheckTooLong), with the step as typed, a search with the
-// original runs or a check that would take longer than its budget.
-void RequireFeasibleSearch(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
-                           const TypedStep &radialStep);
-void RequireFeasibleCheck(Extended rStart, Extended rEnd, const TypedStep &step);
-
-// Refuses (RefusalReason::SearchTooLong) the search that would take `work`: for any kind of run,
-// its coarse step when it brings many trial energies and the scan costs more than the
-// refinements, otherwise its radial step.
-[[noreturn]] void RefuseSearchTooLong(const AutoSearchInput &input, const SearchWork &work);
+// Refuses (RefusalReason::TooManySteps) a search with a run longer than the runs allow, and
+// (RefusalReason::SearchTooLong) a search that would take longer than its budget: for any
+// kind of run, its coarse step when it brings many trial energies and the scan costs more than
+// the levels, otherwise its radial step. The refusal carries the estimated seconds.
+void RequireSearchWithinBudget(const AutoSearchInput &input, const SearchWork &work);
+// Refuses (RefusalReason::CheckTooLong) a manual check that would take longer than its budget.
+void RequireCheckWithinBudget(const TypedStep &radialStep, const RunWork &work);

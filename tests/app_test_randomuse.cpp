@@ -8,7 +8,10 @@
 //   MORSEVIB_RANDOM_SEED=<n>     the seed (default: a new one, printed)
 //   MORSEVIB_RANDOM_ACTIONS=<n>  actions in the run (default 5000)
 // A search or a check that runs longer than 0.3 s is stopped with Esc, as a student would, so that
-// a run stays short; modal dialogs that an action opens are answered with Cancel.
+// a run stays short; modal dialogs that an action opens are answered with Cancel. Besides numbers
+// typed field by field, whole wells far from H2 are typed, accepted and searched (narrow, shallow,
+// light and deep, heavy) with steps from coarse to very fine: the work made before a search or a
+// check can be stopped, or refused, stays within each action's bound on CPU time.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -24,6 +27,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -44,8 +48,35 @@
 
 namespace {
 constexpr qint64 kActionLimitMs = 20000; // generous for a sanitizer build; a hang is far longer
+// The CPU time of one action, both cores: a search is stopped within 0.3 s and the longest single
+// run an accepted search makes takes a few seconds, so more means work before the first report
+// that nothing can stop (a refusal made late, a layout not bounded). Generous for a sanitizer build.
+constexpr double kActionCpuLimitSeconds = 20;
 
-enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist };
+enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist, Well };
+
+// Wells whose levels the runs must follow, and steps that test the bound of their work.
+struct ExtremeWell {
+    const char *R0, *B, *D, *M;
+};
+const ExtremeWell kExtremeWells[] = {
+    {"0.1", "20000", "1.2", "0.504"},       // so narrow that it binds no level
+    {"0.1", "20000", "1200", "5000"},       // narrow, deep and heavy
+    {"0.3846", "2.835", "6.151", "0.05851"}, // light and deep: long runs past the potential table
+    {"3.74", "5.044", "0.137", "1.095"},    // shallow: the tail of its top level reaches far
+    {"2", "1.396", "0.1193", "0.108"},      // two levels
+    {"2.666", "1.8606", "1.5556", "63.4522"}, // I2
+    {"1", "1", "50", "300"},                // heavy and deep: hundreds of levels
+};
+const char *const kRadialSteps[] = {"0.0001", "0.00001", "1e-6", "9.6e-7", "1.05e-7", "1e-8"};
+const char *const kCoarseSteps[] = {"0.005", "0.0105", "0.0005", "0.00001"};
+
+double CpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 struct Action {
     Kind kind;
@@ -59,7 +90,7 @@ const char *const kFieldNames[] = {"edR0", "edB", "edD", "edM", "edStepManual", 
 
 std::string Describe(const Action &action)
 {
-    static const char *names[] = {"type", "click", "enter", "tab", "menu", "resize", "wheel", "drag", "key", "statist"};
+    static const char *names[] = {"type", "click", "enter", "tab", "menu", "resize", "wheel", "drag", "key", "statist", "well"};
     std::string line = std::string(names[int(action.kind)]) + " ";
     if (action.kind == Kind::Type)
         return line + kFieldNames[action.a % std::size(kFieldNames)] + " '" + action.text.left(60).toStdString() +
@@ -68,6 +99,11 @@ std::string Describe(const Action &action)
         return line + "Button" + std::to_string(action.a % 3 + 1);
     if (action.kind == Kind::Tab)
         return line + std::to_string(action.a % 2);
+    if (action.kind == Kind::Well) {
+        const ExtremeWell &well = kExtremeWells[action.a % std::size(kExtremeWells)];
+        return line + well.R0 + " " + well.B + " " + well.D + " " + well.M + " step " +
+               kCoarseSteps[action.b % std::size(kCoarseSteps)] + " h " + kRadialSteps[action.b % std::size(kRadialSteps)];
+    }
     return line + std::to_string(action.a) + " " + std::to_string(action.b);
 }
 
@@ -114,9 +150,12 @@ std::vector<Action> RandomActions(std::uint64_t seed, int count)
     std::vector<Action> actions;
     for (int i = 0; i < count; ++i) {
         Action action{Kind(pick(10)), pick(1 << 16), pick(1 << 16), {}};
-        // Accept, the check and the search are what a student does most.
+        // Accept, the check and the search are what a student does most; a whole well far from
+        // H2, with its check and search, takes most of a second.
         if (pick(4) == 0)
             action.kind = Kind::Click;
+        else if (pick(60) == 0)
+            action.kind = Kind::Well;
         if (action.kind == Kind::Type)
             action.text = RandomText(random);
         actions.push_back(action);
@@ -180,10 +219,14 @@ public:
             }
             QElapsedTimer clock;
             clock.start();
+            const double cpuBefore = CpuSeconds();
             Do(actions[i]);
             QCoreApplication::processEvents();
             if (clock.elapsed() > kActionLimitMs)
                 return "action " + std::to_string(i) + " took " + std::to_string(clock.elapsed()) + " ms";
+            if (const double cpu = CpuSeconds() - cpuBefore; cpu > kActionCpuLimitSeconds)
+                return "action " + std::to_string(i) + " (" + Describe(actions[i]) + ") took " + std::to_string(cpu) +
+                       " s of CPU";
             std::string broken = Check(boxesBefore);
             if (broken.empty() && beforeAccept)
                 broken = CheckRefusedAccept(*beforeAccept, boxesBefore);
@@ -333,6 +376,28 @@ private:
             else if (ui().Stat1->isEnabled())
                 ui().Stat1->trigger();
             return;
+        case Kind::Well: {
+            // The well with E2 = D and the steps, accepted, then a check at its middle and a search.
+            const ExtremeWell &well = kExtremeWells[action.a % std::size(kExtremeWells)];
+            const std::pair<QLineEdit *, QString> entries[] = {
+                {ui().edR0, well.R0}, {ui().edB, well.B}, {ui().edD, well.D}, {ui().edM, well.M},
+                {ui().edE2, well.D},  {ui().edE, QString::number(QString::fromLatin1(well.D).toDouble() / 2)},
+                {ui().edStepAuto, kCoarseSteps[action.b % std::size(kCoarseSteps)]},
+                {ui().edStepManual, kRadialSteps[action.b % std::size(kRadialSteps)]},
+                {ui().edStepAuto2, kRadialSteps[(action.b / 7) % std::size(kRadialSteps)]}};
+            for (const auto &[field, text] : entries) {
+                if (!field->isEnabled())
+                    continue;
+                field->setText(QString(text).replace(u'.', DecimalSeparator()));
+                typed[std::find(fields.begin(), fields.end(), field) - fields.begin()] = field->text();
+            }
+            for (QPushButton *button : {ui().Button1, ui().Button2, ui().Button3})
+                if (button->isVisible()) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    QCoreApplication::processEvents();
+                }
+            return;
+        }
         }
     }
 

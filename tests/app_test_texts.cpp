@@ -103,9 +103,9 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfAStepAsTheProgramGivesThem)
         {"a coarse step of 0", search("0", "0.0001")},
         {"a radial step of 0 in the search", search("0.005", "0")},
         {"a coarse step far too fine", search("5e-6", "0.0001")},
-        {"a radial step far too fine for the search", search("0.005", "1e-6")},
+        {"a radial step far too fine for the search", search("0.005", "3e-7")},
         {"a radial step of 0 in the check", check("0.2689", "0")},
-        {"a radial step far too fine for the check", check("0.2689", "1.25e-8")},
+        {"a radial step far too fine for the check", check("0.2689", "2e-9")},
     };
     for (const auto &refusal : refusals) {
         const QString text = Collapsed(BoxText(refusal.run));
@@ -145,8 +145,9 @@ TEST(AgreeingTexts, TheCaptionAndTheGaugeShowTheSameProgress)
         ASSERT_TRUE(shown[i].caption);
         ASSERT_FALSE(shown[i + 1].caption);
         EXPECT_EQ(std::round(shown[i].value), shown[i + 1].value);
-        if (i > 0) // each change shows something new
+        if (i > 0) { // each change shows something new
             EXPECT_NE(shown[i + 1].value, shown[i - 1].value);
+        }
     }
 }
 
@@ -185,9 +186,11 @@ TEST(AgreeingTexts, TheGaugesFigureReadsAtEveryPercentage)
                     onWhite = std::max(onWhite, contrast(pixel, white));
             }
         }
-        if (percent < 100)
+        if (percent < 100) {
             EXPECT_GE(onWhite, 4.5);
-        if (percent > 0)
+        }
+        if (percent > 0) {
             EXPECT_GE(onBar, 4.5);
+        }
     }
 }

@@ -90,8 +90,8 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         {{"--M", "0", "--check", "0.3"}, 1, "Floating point division by zero."},
         {{"--E1", "1e4933"}, 2, "--E1 ждёт число"},
         {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
-        {{"--h", "1e-6"}, 1, "Недопустимый шаг '1e-6': поиск занял бы около"},
-        {{"--check", "0.2689", "--h", "1.25e-8"}, 1, "Недопустимый шаг '1.25e-8': проверка заняла бы около"},
+        {{"--h", "3e-7"}, 1, "Недопустимый шаг '3e-7': поиск занял бы около"},
+        {{"--check", "0.2689", "--h", "2e-9"}, 1, "Недопустимый шаг '2e-9': понадобилось бы больше 100000000 шагов"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').left(80).toStdString());
@@ -99,6 +99,39 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists("/proc/morsevib-levels.png"));
+}
+
+// Every limit a search can reach is known before it starts, whichever kind of run it takes: it is
+// refused with no row printed, or it finishes. A narrow well whose layout once took half a minute
+// to say that it binds no level says so at once.
+TEST(LevelsCliFailures, EveryLimitIsKnownBeforeTheFirstRow)
+{
+    const QStringList shallow = {"--R0", "3.74", "--B", "5.044", "--D", "0.137", "--M", "1.095", "--E2", "0.137"};
+    const QStringList lightDeep = {"--R0", "0.3846", "--B", "2.835", "--D", "6.151", "--M", "0.05851", "--E2", "6.151"};
+    const struct {
+        QStringList arguments;
+        QString part;
+    } refused[] = {
+        // The runs that follow this well to its far tail would each pass 10^8 steps.
+        {shallow + QStringList{"--step", "0.0105", "--h", "1.05e-7"}, "понадобилось бы больше 100000000 шагов"},
+        // Once accepted, and ran for two minutes: its runs outgrow the potential table, and those
+        // to the far tail of its highest level would pass 10^8 steps each.
+        {lightDeep + QStringList{"--h", "9.6e-7"}, "Недопустимый шаг '9.6e-7': понадобилось бы больше"},
+        {lightDeep + QStringList{"--h", "2e-6"}, "Недопустимый шаг '2e-6': поиск занял бы около"},
+        {{"--E1", "4", "--E2", "4.7", "--step", "2e-6"}, "Недопустимый шаг '2e-6': поиск занял бы около"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = RunCli(c.arguments);
+        EXPECT_FALSE(run.crashed);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.join(u'\n').toStdString();
+        ASSERT_FALSE(run.err.isEmpty());
+        EXPECT_TRUE(run.err.last().contains(c.part)) << run.err.last().toStdString();
+    }
+    const Outcome narrow = RunCli({"--R0", "0.1", "--B", "20000", "--D", "1.2", "--M", "0.504", "--E2", "1.2"});
+    EXPECT_EQ(narrow.exitCode, 0);
+    EXPECT_TRUE(narrow.err.join(u'\n').contains("нет связанных уровней")) << narrow.err.join(u'\n').toStdString();
 }
 
 // Two outputs that name one file, however they name it, are refused before anything runs (exit 2,

@@ -343,9 +343,10 @@ std::vector<long long> ExpectEveryLevelAccountedFor(const MorseModel &model, con
     for (const FoundLevel &level : found.Levels) {
         EXPECT_TRUE(level.V >= 0 && level.V <= highest) << "v " << level.V;
         EXPECT_TRUE(listed.insert(level.V).second) << "v " << level.V << " listed twice";
-        if (level.V <= highest)
+        if (level.V <= highest) {
             EXPECT_LT(std::fabs(level.Energy - MorseEnergy(model, level.V)), 0.25L * Spacing(model, level.V))
                 << "row v " << level.V;
+        }
     }
     std::vector<long long> passed;
     long long nearD = 0, atTheEnds = 0;

@@ -1,6 +1,6 @@
-// The whole work of a search or a check is judged before anything runs: steps around each
-// bound (accepted just below it, refused just above it with the step named and the cost said,
-// before any progress is reported), and a search stopped by the user keeps what it found.
+// The whole work of a search or a check is judged before anything runs: steps on either side of
+// the bound (accepted, or refused with the step named and the time said before any progress is
+// reported), and a search stopped by the user keeps what it found.
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +12,9 @@
 #include "search/autosearch.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
+#include "search/fixedruns.h"
+#include "search/originalwork.h"
+#include "search/wellruns.h"
 #include "search/workbound.h"
 #include "tests/scopes.h"
 
@@ -52,73 +55,89 @@ std::string Refused(Try &&attempt)
     }
 }
 
-TEST(WorkBound, SearchStepsAroundTheBound)
+// Every limit of a search with either kind of run, before anything runs: what takes seconds is
+// accepted (the preflight alone is made, the search is not run), what would take minutes or would
+// outgrow the runs' own limit is refused before the first report, naming the step. The times in
+// the comments are measured CPU seconds (bench/workbound_bench).
+constexpr const char *kTooManySteps = "': понадобилось бы больше 100000000 шагов";
+
+TEST(WorkBound, SearchesOnEitherSideOfTheBound)
 {
-    // The coarse step counts the trial energies, the radial step the steps of each run; a
-    // heavier molecule (M > 0.6) starts its runs at radii that depend on the energy and cannot
-    // share one potential table, so its steps cost more and its bound lies higher.
+    const MorseModel h2 = Defaults::Molecule();
+    const MorseModel heavier = Defaults::Molecule(0.98L);
+    const MorseModel iodine = MorseModelOf(2.666L, 1.8606L, 1.5556L, 63.4522L);
+    const MorseModel lightDeep = MorseModelOf(0.3846L, 2.835L, 6.151L, 0.05851L);
+    const MorseModel shallow = MorseModelOf(3.74L, 5.044L, 0.137L, 1.095L);
     const struct {
-        Extended M;
+        const MorseModel &model;
         const char *E1, *E2, *step, *space;
         const char *refusedStep; // nullptr: accepted
+        const char *reason = "': поиск занял бы около ";
     } cases[] = {
-        {0.504L, "0", "4.7471", "0.005", "0.0001", nullptr}, // the program's defaults
-        {0.98L, "0", "4.7471", "0.005", "0.0001", nullptr},
-        {0.504L, "0", "4.7471", "0.005", "0.00001", nullptr},
-        {0.504L, "0", "4.7471", "0.00014", "0.0001", nullptr}, // just below the coarse bound
-        {0.504L, "0", "4.7471", "0.00013", "0.0001", "0.00013"}, // just above
-        {0.504L, "0", "4.7471", "0.005", "0.0000088", nullptr}, // the radial bound
-        {0.504L, "0", "4.7471", "0.005", "0.0000085", "0.0000085"},
-        {0.98L, "0", "4.7471", "0.005", "0.000066", nullptr},
-        {0.98L, "0", "4.7471", "0.005", "0.000063", "0.000063"},
-        {0.504L, "0", "1", "0.005", "0.0000015", nullptr}, // a short interval takes finer steps
-        {0.504L, "0", "1", "0.005", "0.0000014", "0.0000014"},
-        {0.504L, "4", "4.7", "0.000031", "0.0001", nullptr},
-        {0.504L, "4", "4.7", "0.000029", "0.0001", "0.000029"},
-        {0.504L, "0", "4.7471", "4.75e-6", "0.0001", "4.75e-6"}, // a million trial energies
-        {0.504L, "0", "4.7471", "0.005", "1e-6", "1e-6"},
-        {0.504L, "0", "4.7471", "0.001", "1e-6", "1e-6"}, // the radial step is the finer of the two
-        {0.504L, "0", "4.7471", "0.005", "1.2e-8", "1.2e-8"},
-        {0, "0", "4.7471", "0.005", "0.0001", nullptr}, // no spectrum, no sign change: a plain scan
+        {h2, "0", "4.7471", "0.005", "0.0001", nullptr}, // the program's defaults, 0.3 s
+        {h2, "0", "4.7471", "0.005", "4e-6", nullptr},   // 6 s: once refused as 65 s
+        {h2, "0", "4.7471", "0.005", "2e-6", nullptr},   // 12 s: once refused as 812 s
+        {h2, "0", "4.7471", "0.00005", "0.0001", nullptr}, // 8 s
+        {h2, "0", "4.7471", "0.005", "3e-7", "3e-7"},
+        {h2, "0", "4.7471", "5e-6", "0.0001", "5e-6"}, // many trial energies: the coarse step is named
+        {h2, "4", "4.7", "2e-6", "0.0001", "2e-6"},
+        {heavier, "0", "4.7471", "0.005", "0.00002", nullptr}, // 6 s without the potential table
+        {heavier, "0", "4.7471", "0.005", "3e-6", "3e-6"},
+        {iodine, "0", "1.5556", "0.005", "0.00001", nullptr}, // 10 s, following the well
+        {iodine, "0", "1.5", "2e-6", "0.0001", "2e-6"},
+        {iodine, "0", "1.5", "0.005", "2e-7", "2e-7"},
+        {lightDeep, "0", "6.151", "0.005", "4e-6", nullptr}, // 20 s, its runs past the table
+        {lightDeep, "0", "6.151", "0.005", "2e-6", "2e-6"},
+        // The runs to the far tail of the highest level would pass 10^8 steps each: refused at
+        // once, where they were once accepted and ran for two minutes, or failed after one.
+        {lightDeep, "0", "6.151", "0.005", "9.6e-7", "9.6e-7", kTooManySteps},
+        {shallow, "0", "0.137", "0.0105", "1.05e-7", "1.05e-7", kTooManySteps},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << "M " << double(c.M) << " " << c.E1 << ".." << c.E2 << " step " << c.step
-                                        << " h " << c.space);
-        const DecimalSeparatorScope point(u'.');
-        Recorder sink;
-        const std::string refusal = Refused([&] {
-            AutoSearch(AcceptedMolecule(Defaults::Molecule(c.M)), {StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)}, sink);
-        });
+        SCOPED_TRACE(testing::Message() << "D " << double(c.model.D) << " " << c.E1 << ".." << c.E2 << " step "
+                                        << c.step << " h " << c.space);
+        const AcceptedMolecule molecule(c.model);
+        const AutoSearchInput input{StrToFloat(c.E1), StrToFloat(c.E2), Step(c.step), Step(c.space)};
         if (!c.refusedStep) {
-            EXPECT_EQ(refusal, "");
-            EXPECT_EQ(sink.progress, 1);
+            EXPECT_EQ(Refused([&] {
+                          if (molecule.Runs == RunKind::OriginalH2)
+                              Preflight<OriginalH2Runs>(c.model, input);
+                          else
+                              Preflight<WellRuns>(c.model, input);
+                      }),
+                      "");
             continue;
         }
-        EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.refusedStep + "': поиск занял бы около ", 0), 0u)
-            << refusal;
-        EXPECT_NE(refusal.find(" шагов интегрирования, это дольше полуминуты"), std::string::npos) << refusal;
+        Recorder sink;
+        const std::string refusal = Refused([&] { AutoSearch(molecule, input, sink); });
+        EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.refusedStep + c.reason, 0), 0u) << refusal;
         EXPECT_EQ(sink.reports, 0);
     }
 }
 
-TEST(WorkBound, ManualStepsAroundTheBound)
+// A check takes at most 10^8 steps, some ten seconds: every step finer is refused as too many.
+TEST(WorkBound, ChecksOnEitherSideOfTheBound)
 {
     const struct {
         Extended E;
         const char *step;
         bool refused;
     } cases[] = {
-        {0.27L, "0.0001", false}, {0.27L, "1.43e-8", false}, {0.27L, "1.39e-8", true},
-        {0.2689L, "1.25e-8", true}, // 35 s for one check before it was bounded
-        {4.7L, "4.9e-8", false},    {4.7L, "4.8e-8", true}, // the end radius grows towards D
+        {0.27L, "0.0001", false},
+        {0.2689L, "1.25e-8", false}, // 7 s: once refused as 34 s
+        {4.7L, "4e-8", false},
+        {0.2689L, "1.2e-8", true},
+        {4.7L, "3e-8", true}, // the end radius grows towards D
     };
     const MorseModel model = Defaults::Molecule();
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << double(c.E) << " / " << c.step);
         if (!c.refused) {
-            // Not run, for the accepted steps take up to half a minute: the check's own radii pass.
+            // Not run, for the accepted steps take up to half a minute: the check's own work passes.
             EXPECT_EQ(Refused([&] {
-                          RequireFeasibleCheck(StartRadius(model, c.E), ManualEndRadius(model, c.E), Step(c.step));
+                          const OriginalRun run{StartRun(model, StartRadius(model, c.E), c.E),
+                                                ManualEndRadius(model, c.E)};
+                          RequireCheckWithinBudget(Step(c.step), EstimateOriginalCheck(run, StrToFloat(c.step)));
                       }),
                       "");
             continue;
@@ -126,8 +145,7 @@ TEST(WorkBound, ManualStepsAroundTheBound)
         LevelProgression progression;
         Recorder sink;
         const std::string refusal = Refused([&] { CheckEnergy(AcceptedMolecule(model), progression, {c.E, Step(c.step)}, sink); });
-        EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.step + "': проверка заняла бы около ", 0), 0u)
-            << refusal;
+        EXPECT_EQ(refusal, std::string("Недопустимый шаг '") + c.step + kTooManySteps) << refusal;
         EXPECT_EQ(sink.reports, 0);
     }
 }
