@@ -68,7 +68,10 @@ const ExtremeWell kExtremeWells[] = {
     {"2.666", "1.8606", "1.5556", "63.4522"}, // I2
     {"1", "1", "50", "300"},                // heavy and deep: hundreds of levels
 };
-const char *const kRadialSteps[] = {"0.0001", "0.00001", "1e-6", "9.6e-7", "1.05e-7", "1e-8"};
+// The finer ones are refused at once for a search up to D (its runs to the far tail would pass 10^8
+// steps); 5e-6 keeps every run of an accepted search within seconds, even in a sanitizer build, as
+// a run cannot be stopped halfway.
+const char *const kRadialSteps[] = {"0.0001", "0.00001", "5e-6", "9.6e-7", "1.05e-7", "1e-8"};
 const char *const kCoarseSteps[] = {"0.005", "0.0105", "0.0005", "0.00001"};
 
 double CpuSeconds()
