@@ -9,12 +9,12 @@
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
 #include "search/leveltrace.h"
+#include "search/originalwork.h"
 #include "search/potentialcache.h"
 #include "search/searchradii.h"
 #include "search/searchrun.h"
 #include "search/searchruns.h"
 #include "search/speculativetrials.h"
-#include "search/originalwork.h"
 #include "search/workbound.h"
 
 // Makes the original runs of one search, through the potential table when every run starts at the

@@ -8,8 +8,8 @@
 // trial energy, so that a level between the last whole step and the end is bracketed too.
 #include <algorithm>
 #include <climits>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/core/errors.h"

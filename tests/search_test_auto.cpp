@@ -306,6 +306,22 @@ TEST(AutoSearch, LevelsWithoutSignChangeMoveTheScanForward)
     EXPECT_EQ(rig.captions.back(), "100 %");
 }
 
+// Just above a level the run after it may still see the sign below the level where the scan's
+// runs see the one above it; with a fine coarse step the scan turned back to the same level from
+// every step above it, each walk longer (some 28,000 runs for these levels, and 3,000 for v = 10
+// below E1). It turns back once, and lists the same levels.
+TEST(AutoSearch, AFineScanTurnsBackToALevelOnce)
+{
+    SearchRig rig;
+    rig.iterationLimit = 11000; // 9,000 trial energies, and a few hundred runs a level
+    rig.Search(Input("4", "4.45", "0.00005"));
+    ASSERT_EQ(rig.Levels(), 2);
+    EXPECT_EQ(rig.levels[0].V, 11);
+    EXPECT_EQ(rig.levels[1].V, 12);
+    EXPECT_NEAR(double(rig.Energy(0)), double(H2Level(11)), 0.002);
+    EXPECT_NEAR(double(rig.Energy(1)), double(H2Level(12)), 0.002);
+}
+
 // One level (the ground state) drawn both ways: psi^2 never goes below its energy line, psi = 1
 // stands 0.2/M eV and psi^2 = 1 0.5/M eV above it, so the two peak heights in pixels agree.
 TEST(AutoSearch, TracesOfPsiAndPsiSquared)
