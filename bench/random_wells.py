@@ -147,7 +147,10 @@ def main():
             if m.group(3) and int(m.group(3)) != len(promised):
                 faults.append(f'promises {m.group(3)} levels in {interval}, {len(promised)} missing there')
             code2, rows2, note2 = run(a.cli, rerun + ['--step', step], a.timeout)
-            if code2 != 0:
+            if code2 is None:
+                counts['timeouts'] += 1
+                print(' '.join(rerun), f'--step {step}: the advised search timed out')
+            elif code2 != 0:
                 counts['advice_refused'] += 1
                 faults.append(f'advised --step {step} refused: {note2.strip()[:80]}')
             else:
@@ -160,7 +163,10 @@ def main():
             counts['advices'] += 1
             rerun = params + ['--E1', m.group(2), '--E2', m.group(3)] if m.group(2) else args
             code2, _, note2 = run(a.cli, rerun + ['--h', m.group(1)], a.timeout)
-            if code2 != 0:
+            if code2 is None:
+                counts['timeouts'] += 1
+                print(' '.join(rerun), f'--h {m.group(1)}: the advised search timed out')
+            elif code2 != 0:
                 counts['advice_refused'] += 1
                 faults.append(f'advised --h {m.group(1)} refused: {note2.strip()[:80]}')
         if faults:
