@@ -105,7 +105,9 @@ std::string Describe(const Action &action)
     if (action.kind == Kind::Well) {
         const ExtremeWell &well = kExtremeWells[action.a % std::size(kExtremeWells)];
         return line + well.R0 + " " + well.B + " " + well.D + " " + well.M + " step " +
-               kCoarseSteps[action.b % std::size(kCoarseSteps)] + " h " + kRadialSteps[action.b % std::size(kRadialSteps)];
+               kCoarseSteps[action.b % std::size(kCoarseSteps)] + " h " +
+               kRadialSteps[action.b % std::size(kRadialSteps)] + " (check), " +
+               kRadialSteps[(action.b / 7) % std::size(kRadialSteps)] + " (search)";
     }
     return line + std::to_string(action.a) + " " + std::to_string(action.b);
 }
