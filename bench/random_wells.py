@@ -104,6 +104,20 @@ def judge(levels, E1, E2, D, rows, note):
     return faults, missing_required
 
 
+def rerun_advice(a, rerun, advised, counts, faults):
+    """Runs the search with the advised step; its rows, or None when it timed out or was refused."""
+    code, rows, note = run(a.cli, rerun + advised, a.timeout)
+    if code is None:
+        counts['timeouts'] += 1
+        print(' '.join(rerun + advised), ': the advised search timed out')
+        return None
+    if code != 0:
+        counts['advice_refused'] += 1
+        faults.append(f'advised {" ".join(advised)} refused: {note.strip()[:80]}')
+        return None
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('cli')
@@ -146,14 +160,8 @@ def main():
             promised = [v for v in missing if interval[0] <= levels[v] < interval[1]]
             if m.group(3) and int(m.group(3)) != len(promised):
                 faults.append(f'promises {m.group(3)} levels in {interval}, {len(promised)} missing there')
-            code2, rows2, note2 = run(a.cli, rerun + ['--step', step], a.timeout)
-            if code2 is None:
-                counts['timeouts'] += 1
-                print(' '.join(rerun), f'--step {step}: the advised search timed out')
-            elif code2 != 0:
-                counts['advice_refused'] += 1
-                faults.append(f'advised --step {step} refused: {note2.strip()[:80]}')
-            else:
+            rows2 = rerun_advice(a, rerun, ['--step', step], counts, faults)
+            if rows2 is not None:
                 found = {v for _, v in rows2}
                 still = [v for v in promised if v not in found]
                 if still:
@@ -162,13 +170,7 @@ def main():
         if (m := NOTES['h'].search(note)):
             counts['advices'] += 1
             rerun = params + ['--E1', m.group(2), '--E2', m.group(3)] if m.group(2) else args
-            code2, _, note2 = run(a.cli, rerun + ['--h', m.group(1)], a.timeout)
-            if code2 is None:
-                counts['timeouts'] += 1
-                print(' '.join(rerun), f'--h {m.group(1)}: the advised search timed out')
-            elif code2 != 0:
-                counts['advice_refused'] += 1
-                faults.append(f'advised --h {m.group(1)} refused: {note2.strip()[:80]}')
+            rerun_advice(a, rerun, ['--h', m.group(1)], counts, faults)
         if faults:
             counts['broken'] += 1
             print(' '.join(args), ':', '; '.join(faults), '|', note.strip().replace('\n', ' ')[:160])
