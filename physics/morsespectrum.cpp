@@ -1,5 +1,6 @@
 #include "physics/morsespectrum.h"
 
+#include <algorithm>
 #include <cmath>
 
 Extended MorseQuantum(const MorseModel &model)
@@ -27,6 +28,20 @@ Extended MorseEnergy(const MorseModel &model, long long v)
     const Extended w = MorseQuantum(model);
     const Extended u = v + 0.5L;
     return w * u - w * w * u * u / (4 * model.D);
+}
+
+std::optional<long long> NearestMorseLevel(const MorseModel &model, Extended E)
+{
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest)
+        return std::nullopt;
+    // E_v inverted for the continuous v: v + 1/2 = (2D/w) (1 - sqrt(1 - E/D)); the nearest level
+    // is the one below that v or the one above.
+    const Extended fraction = std::fmin(std::fmax(E / model.D, Extended(0)), Extended(1));
+    const Extended v = 2 * model.D / MorseQuantum(model) * (1 - std::sqrt(1 - fraction)) - 0.5L;
+    const long long below = v < 0 ? 0 : std::min(static_cast<long long>(v), *highest);
+    const long long above = std::min(below + 1, *highest);
+    return std::fabs(MorseEnergy(model, above) - E) < std::fabs(MorseEnergy(model, below) - E) ? above : below;
 }
 
 std::optional<Extended> MorseSpacing(const MorseModel &model, long long v)

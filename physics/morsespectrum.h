@@ -12,6 +12,8 @@ Extended MorseQuantum(const MorseModel &model);
 // The highest bound v, or nothing when the model has no bound level.
 std::optional<long long> HighestBoundLevel(const MorseModel &model);
 Extended MorseEnergy(const MorseModel &model, long long v);
+// The bound level whose energy lies nearest E, or nothing when the model has no bound level.
+std::optional<long long> NearestMorseLevel(const MorseModel &model, Extended E);
 // The distance from level v to the nearer of its neighbours (to D for a lone level), or nothing
 // when v is no bound level.
 std::optional<Extended> MorseSpacing(const MorseModel &model, long long v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "physics/morsespectrum.h"
@@ -58,17 +59,23 @@ std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extend
     return {r, index};
 }
 
-// Whether runs that follow the well see a level between E1 and E2 (E1 < E2 < D): their tails
-// differ in sign, or one of them is small. False where the tails cannot be judged. `shared`, when
-// given, is the search's potential table from kStartRadiusBase with the step h; otherwise
+// The two runs that follow the well from E1 and E2 (E1 < E2 < D), laid out: their energies, their
+// plans and the potential table both read from the index `first` on.
+struct BracketingRuns {
+    Extended Energies[2];
+    WellRunPlan Plans[2];
+    const PotentialCache *Table;
+    std::size_t First;
+};
+
+// Grows the runs' table over every radius they reach, so that making them only reads it. `shared`,
+// when given, is the search's potential table from kStartRadiusBase with the step h; otherwise
 // `own` is started anew for the two runs (kept by the caller, its memory serves call after call).
-bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, const TypedStep &radialStep,
-                           PotentialCache *shared, PotentialCache &own)
+BracketingRuns LayOutBracketingRuns(const MorseModel &model, Extended E1, Extended E2, Extended h,
+                                    PotentialCache *shared, PotentialCache &own)
 {
-    const Extended h = radialStep.Value;
     auto [start, first] = ConfirmingStart(model, E2, h);
     const Extended farthest = start + kWellReach;
-    const WellRunPlan plans[2] = {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)};
     // Both runs start at the same radius with the same step: they read the potential from one
     // table, value for value what each would compute itself.
     PotentialCache *table = shared;
@@ -77,18 +84,30 @@ bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, co
         table = &own;
         first = 0;
     }
+    const BracketingRuns runs{
+        {E1, E2}, {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)}, table, first};
+    for (const WellRunPlan &plan : runs.Plans)
+        if (std::isfinite(plan.End))
+            table->Reach(model, plan.End);
+    return runs;
+}
+
+// Whether the runs see a level between their energies: their tails differ in sign, or one of them
+// is small. False where the tails cannot be judged.
+bool SeeALevel(const MorseModel &model, const BracketingRuns &runs, const TypedStep &radialStep)
+{
+    const Extended h = radialStep.Value;
     int signs[2];
-    int k = 0;
-    for (const WellRunPlan &plan : plans) {
-        const Extended E = k == 0 ? E1 : E2;
+    for (int k = 0; k < 2; ++k) {
+        const WellRunPlan &plan = runs.Plans[k];
+        const Extended E = runs.Energies[k];
         if (!std::isfinite(plan.End))
             return false;
         RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
-        table->Reach(model, plan.End);
-        std::optional<Extended> tail = TailOnTable(model, *table, first, plan, E, h);
+        std::optional<Extended> tail = TailOnTable(model, *runs.Table, runs.First, plan, E, h);
         if (!tail) { // past the table, or to raise the failure of a step
-            const Extended *values = table->Values() + first;
-            const std::size_t known = table->Size() - first;
+            const Extended *values = runs.Table->Values() + runs.First;
+            const std::size_t known = runs.Table->Size() - runs.First;
             tail = RunWellFollowing(
                        model, plan, E, h,
                        [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
@@ -97,9 +116,23 @@ bool WellRunsBracketALevel(const MorseModel &model, Extended E1, Extended E2, co
         }
         if (std::fabs(*tail) < scan::kLevelTail)
             return true;
-        signs[k++] = SignOf(*tail);
+        signs[k] = SignOf(*tail);
     }
     return signs[0] != signs[1];
+}
+
+// The runs that confirm a level v found at E: from 5 % of its spacing below E to as much above,
+// nothing where that reaches D.
+std::optional<BracketingRuns> LayOutConfirmation(const MorseModel &model, Extended E, long long v, Extended h,
+                                                 PotentialCache *shared, PotentialCache &own)
+{
+    const std::optional<Extended> spacing = MorseSpacing(model, v);
+    if (!spacing)
+        return std::nullopt;
+    const Extended margin = kListedWithin * *spacing;
+    if (!(E + margin < model.D))
+        return std::nullopt;
+    return LayOutBracketingRuns(model, E - margin, E + margin, h, shared, own);
 }
 
 struct NoWork {
@@ -128,6 +161,17 @@ ShootState OriginalRunner::Run(const ShootState &start, Extended E, Extended REn
     return RunPlain(model, start, E, h, REnd, bound, work);
 }
 
+void OriginalRunner::Prepare(Extended start, Extended REnd)
+{
+    if (!cache)
+        return;
+    const Extended h = radialStep.Value;
+    if (cache->Size() == 0 && !cache->Serves(model, start, h))
+        cache->Start(model, start, h);
+    if (cache->Serves(model, start, h))
+        cache->Reach(model, REnd);
+}
+
 Extended OriginalRunner::Tail(const OriginalRun &run, Extended E)
 {
     return Run<PsiBound::Below2>(run.Start, E, run.End, NoWork{}).Psi;
@@ -145,9 +189,12 @@ OriginalH2Runs::Layout OriginalH2Runs::LayOut(const MorseModel &model, const Aut
 OriginalH2Runs::OriginalH2Runs(SearchPath path, const MorseModel &model, const AutoSearchInput &input, const Layout &)
     : model(model), radialStep(input.RadialStep), E2(input.E2), runner(path, model, input.RadialStep)
 {
-    if (path == SearchPath::Speculative)
-        ahead.emplace(model, input.RadialStep, E2, runner.Table(),
-                      runner.Table() ? kTableRunsTogether : kPlainRunsTogether, std::min(UsableProcessors(), 2));
+    if (path != SearchPath::Speculative)
+        return;
+    if (UsableProcessors() > 1)
+        helper.emplace();
+    ahead.emplace(model, input.RadialStep, E2, runner.Table(), runner.Table() ? kTableRunsTogether : kPlainRunsTogether,
+                  helper ? &*helper : nullptr);
 }
 
 // The runs computed ahead raise the failures of their start in the same order.
@@ -166,6 +213,16 @@ Extended OriginalH2Runs::Reset(Extended E, Extended coarseStep)
     return runner.Tail(FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ResetEndRadius(model, e); }), E);
 }
 
+ShootState OriginalH2Runs::RunLevel(const OriginalRun &run, Extended E, Extended outer, NodeCounter &nodes)
+{
+    trace.Start((run.End - run.Start.R) / runner.Step() + 2);
+    return runner.Run<PsiBound::AtMost2>(run.Start, E, run.End, [&](Extended psi, Extended r) noexcept {
+        trace.Add(psi, r);
+        if (r < outer)
+            nodes.Add(psi);
+    });
+}
+
 std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, const RecordedVs &recorded)
 {
     const Extended E = candidate.Energy();
@@ -175,28 +232,56 @@ std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, 
     // runs away from a level that is not hit exactly.
     const Extended outer = OuterTurningPoint(model, E);
 
-    trace.Start((REnd - run.Start.R) / runner.Step() + 2);
     NodeCounter nodes;
-    const ShootState stop = runner.Run<PsiBound::AtMost2>(run.Start, E, REnd, [&](Extended psi, Extended r) noexcept {
-        trace.Add(psi, r);
-        if (r < outer)
-            nodes.Add(psi);
-    });
+    ShootState stop;
+    // With a helper, the well's confirmation of the level the exact spectrum puts nearest E is made
+    // beside the level's run, whose node count almost always names that level. Each keeps its
+    // failure, raised only where the runs made one after the other would raise it.
+    std::optional<long long> early;
+    bool earlyConfirmed = false;
+    std::exception_ptr earlyFailure;
+    if (helper && (early = NearestMorseLevel(model, E))) {
+        runner.Prepare(run.Start.R, run.End);
+        std::optional<BracketingRuns> bracketing;
+        try {
+            bracketing = LayOutConfirmation(model, E, *early, radialStep.Value, runner.Table(), confirming);
+        } catch (...) {
+            earlyFailure = std::current_exception();
+        }
+        std::exception_ptr levelFailure;
+        helper->Share(2, [&](std::size_t part) noexcept {
+            try {
+                if (part == 0)
+                    stop = RunLevel(run, E, outer, nodes);
+                else if (bracketing)
+                    earlyConfirmed = SeeALevel(model, *bracketing, radialStep);
+            } catch (...) {
+                (part == 0 ? levelFailure : earlyFailure) = std::current_exception();
+            }
+        });
+        if (levelFailure)
+            std::rethrow_exception(levelFailure);
+    } else {
+        stop = RunLevel(run, E, outer, nodes);
+    }
     // A small tail of a run that passed |psi| = 2 before the outer turning point was never the
     // level's own tail (near D, where psi grows in the well beyond what the original start slope
     // allows for): what the scan took for a level there is none.
     const bool tailSeen = candidate.Stalled || !(stop.R < outer && std::fabs(stop.Psi) > 2);
-    if (!tailSeen || recorded.count(nodes.Count()))
+    const long long v = nodes.Count();
+    if (!tailSeen || recorded.count(v))
         return std::nullopt;
     // Just under D the original end radius lies barely beyond the outer turning point, and a
     // refinement may stall on a jump of the tail from +2 to -2 several per cent of the spacing
     // away from the level (or, with a coarse radial step, anywhere). A level is listed when runs
     // that follow the well find one within 5 % of its spacing.
-    if (!ConfirmedByTheWell(E, nodes.Count()))
+    if (early == v && earlyFailure)
+        std::rethrow_exception(earlyFailure);
+    if (!(early == v ? earlyConfirmed : ConfirmedByTheWell(E, v)))
         return std::nullopt;
     levelEnergy = E;
     levelRun = run;
-    return nodes.Count();
+    return v;
 }
 
 void OriginalH2Runs::ReportTrace(AutoSearchSink &sink)
@@ -208,10 +293,7 @@ void OriginalH2Runs::ReportTrace(AutoSearchSink &sink)
 
 bool OriginalH2Runs::ConfirmedByTheWell(Extended E, long long v)
 {
-    const std::optional<Extended> spacing = MorseSpacing(model, v);
-    if (!spacing)
-        return false;
-    const Extended margin = kListedWithin * *spacing;
-    return E + margin < model.D &&
-           WellRunsBracketALevel(model, E - margin, E + margin, radialStep, runner.Table(), confirming);
+    const std::optional<BracketingRuns> runs =
+        LayOutConfirmation(model, E, v, radialStep.Value, runner.Table(), confirming);
+    return runs && SeeALevel(model, *runs, radialStep);
 }

@@ -8,6 +8,7 @@
 
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
+#include "physics/wellrun.h"
 #include "search/leveltrace.h"
 #include "search/originalwork.h"
 #include "search/potentialcache.h"
@@ -15,6 +16,7 @@
 #include "search/searchrun.h"
 #include "search/searchruns.h"
 #include "search/speculativetrials.h"
+#include "search/worker.h"
 #include "search/workbound.h"
 
 // Makes the original runs of one search, through the potential table when every run starts at the
@@ -26,6 +28,9 @@ public:
 
     // The potential table, when runs share one.
     PotentialCache *Table() { return cache ? &*cache : nullptr; }
+    // Grows the table over the radii of a run from `start` to REnd, so that making the run only
+    // reads it.
+    void Prepare(Extended start, Extended REnd);
     Extended Step() const { return radialStep.Value; }
 
     // A run within its bound on psi (search/searchrun.h), with work(psi, r) after every step.
@@ -76,12 +81,15 @@ public:
     }
 
 private:
+    // The level's run at E, into the trace, counting psi's nodes below `outer`.
+    ShootState RunLevel(const OriginalRun &run, Extended E, Extended outer, NodeCounter &nodes);
     bool ConfirmedByTheWell(Extended E, long long v);
 
     const MorseModel &model;
     const TypedStep &radialStep;
     Extended E2;
     OriginalRunner runner;
+    std::optional<Worker> helper; // on two processors, for the search computed ahead
     std::optional<SpeculativeTrials> ahead;
     LevelTrace trace;
     PotentialCache confirming; // the potential of the runs that confirm a level

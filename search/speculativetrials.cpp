@@ -13,11 +13,9 @@ bool Same(Extended a, Extended b) { return a == b && std::signbit(a) == std::sig
 } // namespace
 
 SpeculativeTrials::SpeculativeTrials(const MorseModel &model, const TypedStep &radialStep, Extended E2,
-                                     PotentialCache *table, int together, int groups)
-    : model(model), radialStep(radialStep), E2(E2), table(table), together(together), groups(groups)
+                                     PotentialCache *table, int together, Worker *helper)
+    : model(model), radialStep(radialStep), E2(E2), table(table), together(together), helper(helper)
 {
-    if (groups > 1)
-        worker.emplace();
 }
 
 Extended SpeculativeTrials::ScanTail(Extended E, Extended step) { return Take(E, false, step); }
@@ -38,7 +36,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
 {
     // The energies the search takes while no tail changes sign and none is a level: a group for
     // each thread.
-    const std::size_t size = std::size_t(groups * together);
+    const std::size_t size = std::size_t((helper ? 2 : 1) * together);
     round.clear();
     round.emplace_back(E, reset);
     for (Extended e = E + step; round.size() < size && e < E2 && !Same(e, round.back().E); e = e + step)
@@ -75,8 +73,8 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
         }
     };
     const std::size_t made = (round.size() + together - 1) / together;
-    if (worker && made > 1)
-        worker->Share(made, runGroup);
+    if (helper && made > 1)
+        helper->Share(made, runGroup);
     else
         for (std::size_t group = 0; group < made; ++group)
             runGroup(group);

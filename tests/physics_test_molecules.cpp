@@ -89,6 +89,29 @@ std::vector<VibrationalLevel> ExactLevels(const MorseModel &model, std::initiali
     return levels;
 }
 
+// Every level of every molecule is the nearest one from just below the midpoint to its lower
+// neighbour to just below the midpoint to its upper one; below 0 and from D on, the lowest and the
+// highest level; a well that binds none has none.
+TEST(MorseSpectrum, NearestLevelOfAnyEnergy)
+{
+    for (const Molecule &molecule : Molecules()) {
+        SCOPED_TRACE(molecule.Name);
+        const MorseModel model = ModelOf(molecule);
+        const long long highest = *HighestBoundLevel(model);
+        for (long long v = 0; v <= highest; ++v) {
+            const Extended E = MorseEnergy(model, v);
+            const Extended below = v > 0 ? (E + MorseEnergy(model, v - 1)) / 2 : -1;
+            const Extended above = v < highest ? (E + MorseEnergy(model, v + 1)) / 2 : model.D;
+            for (const Extended at : {E, below + (E - below) * 1e-6L, above - (above - E) * 1e-6L})
+                ASSERT_EQ(NearestMorseLevel(model, at), v) << "v = " << v << " at " << double(at);
+        }
+        EXPECT_EQ(NearestMorseLevel(model, -1), 0);
+        EXPECT_EQ(NearestMorseLevel(model, model.D), highest);
+        EXPECT_EQ(NearestMorseLevel(model, 2 * model.D), highest);
+    }
+    EXPECT_FALSE(NearestMorseLevel(MorseModelOf(0.7415L, 200, 0.001L, 0.504L), 0.0005L));
+}
+
 // The exact Morse levels lie on the line: the analysis gives the model's constants back, also
 // from levels out of order, with gaps, or without v = 0.
 TEST(BirgeSponer, ExactMorseLevelsGiveTheModelsConstants)
