@@ -108,27 +108,19 @@ void DrawRecordedRuns(const RunRecord &run, MagnifiedPictures &pictures)
 }
 
 // What a resize drew into the pictures seen, drawn into a picture that waited until it is shown:
-// the diagram and the manual check, from the values they were drawn with, or the last search or
-// check from its record. Its failures were reported when the pictures seen met them. The check
-// counted its level when it ran; here it runs on a copy of the progression. The record stays as it is
-// while a picture waits: every run and Accept draw into all pictures before they change it.
+// the diagram and the last search or check from its record. Its failures were reported when the
+// pictures seen met them. The record stays as it is while a picture waits: every run and Accept
+// draw into all pictures before they change it.
 std::function<void(int)> DrawnAfterResize(MagnifiedPictures &pictures,
-                                          const std::optional<AcceptedMolecule> &accepted,
-                                          const std::optional<ManualCheckInput> &check,
-                                          const LevelProgression &progression, bool square, const RunRecord *run)
+                                          const std::optional<AcceptedMolecule> &accepted, const RunRecord *run)
 {
-    return [&pictures, accepted, check, progression, square, run](int index) {
+    return [&pictures, accepted, run](int index) {
         if (!accepted)
             return;
         try {
             DrawDiagramInto(*accepted, pictures, index);
             if (run)
                 DrawRecordedRun(*run, pictures.Picture(index), pictures.Geometry(index));
-            if (check) {
-                LevelProgression scratch = progression;
-                ManualCheckDrawing drawing(pictures.Picture(index), pictures.Geometry(index), accepted->Model.M, square);
-                ::CheckEnergy(*accepted, scratch, *check, drawing);
-            }
         } catch (...) {
         }
     };
@@ -364,32 +356,19 @@ void TformMain::DrawDiagram()
 }
 
 // Only the pictures seen are drawn at once; each other magnification gets the same drawing when
-// it is first shown. After a search, its levels and wave functions are drawn again from what it
-// reported. Otherwise the manual check is made again where it reruns; where it does not (E is 0,
-// or the automatic page is open without a search yet), the last check's trace is drawn again from
-// its record, so that a resize takes nothing off the picture.
+// it is first shown. What the last search or check drew is drawn again from its record: a resize
+// shows what the window showed, and runs no check of what the fields hold now.
 void TformMain::FormResize()
 {
     pictures->ResizeSeen();
-    const bool rerun = !lastRun.Search && ManualCheckRerunsQuietly();
-    const RunRecord *shown = !rerun && !lastRun.Curves.empty() ? &lastRun : nullptr;
+    const RunRecord *shown = lastRun.Curves.empty() ? nullptr : &lastRun;
     if (accepted) {
         DrawDiagrams(*accepted, *pictures);
         ShowScaleHint(graph, plot);
         if (shown)
             DrawRecordedRuns(*shown, *pictures);
     }
-    std::optional<ManualCheckInput> check;
-    try {
-        if (rerun)
-            check = ManualCheckInput{StrToFloat(ui->edE->text()), ReadStep(ui->edStepManual->text())};
-    } catch (...) {
-        // RerunManualCheck reports it.
-    }
-    pictures->DrawWhenShown(
-        DrawnAfterResize(*pictures, accepted, check, progression, ui->Square1->isChecked(), shown));
-    if (!lastRun.Search)
-        RerunManualCheck();
+    pictures->DrawWhenShown(DrawnAfterResize(*pictures, accepted, shown));
 }
 
 // Every field Accept reads, the check it makes again among them, is read and judged before the
@@ -452,25 +431,8 @@ bool TformMain::ManualCheckReruns()
     return StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
 }
 
-// A field that holds no number reruns the check, which reports it.
-bool TformMain::ManualCheckRerunsQuietly()
-{
-    try {
-        return ManualCheckReruns();
-    } catch (...) {
-        return true;
-    }
-}
-
-void TformMain::RerunManualCheck()
-{
-    if (accepted && ManualCheckReruns())
-        CheckEnergy(*accepted);
-}
-
 // After a search or a check. One close during it ends the program, after what the run has to
-// say; a redraw held back would only check again. Otherwise a resize held back while it ran is
-// made now, unless the run was the check of a resize, which makes the next one itself.
+// say. Otherwise a resize held back while it ran is drawn now.
 void TformMain::RunEnded(const SearchStopper &stopper)
 {
     runningSearch = nullptr;
@@ -478,7 +440,7 @@ void TformMain::RunEnded(const SearchStopper &stopper)
         resizePending = false;
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     }
-    if (resizePending && !resizing) {
+    if (resizePending) {
         resizePending = false;
         ScheduleFormResize();
     }

@@ -43,6 +43,8 @@ public:
     const MorseModel &Model() const { return accepted ? accepted->Model : kNothingAccepted; }
     PlotGeometry &Geometry() { return plot; }
     LevelProgression &Progression() { return progression; }
+    // What the last search or check reported: a resize draws it again, the report is made from it.
+    const RunRecord &LastRun() const { return lastRun; }
 
     // Handlers.
     void FormShow();
@@ -86,12 +88,8 @@ private:
     // check has passed everything that could refuse it, before its first line is drawn.
     void CheckEnergy(const AcceptedMolecule &checked, std::function<void()> beforeDrawing = {});
     void RunEnded(const SearchStopper &stopper);
-    // Whether Accept and a resize check again: the manual page shows a non-zero E.
+    // Whether Accept checks again: the manual page shows a non-zero E.
     bool ManualCheckReruns();
-    // The same, true also when a field holds no number.
-    bool ManualCheckRerunsQuietly();
-    // The manual check again after resizing, when ManualCheckReruns.
-    void RerunManualCheck();
     void AutoSearch();
     void EnableMagnification();
     // The note of the last search in the status bar, cut with an ellipsis where it does not fit.

@@ -240,7 +240,7 @@ TEST_F(MainWindow, ShowsMaximisedAndTabsThroughTheControlsInOrder)
                                   "edD", "edM", "diGraph"}));
 }
 
-TEST_F(MainWindow, AcceptAndResizeRerunTheManualCheckOnlyForANonZeroEnergyOnTheFirstPage)
+TEST_F(MainWindow, AcceptRerunsTheManualCheckOnlyForANonZeroEnergyOnTheFirstPage)
 {
     const struct {
         const char *energy;
@@ -259,7 +259,8 @@ TEST_F(MainWindow, AcceptAndResizeRerunTheManualCheckOnlyForANonZeroEnergyOnTheF
         ui().edE->setText(QString::fromLatin1(c.energy));
         recorder.boxes.clear();
         Accept();
-        // The ground state is counted by the re-run after Accept; a resize re-runs it without a message.
+        // The ground state is counted by the re-run after Accept; a resize draws its trace again and
+        // says nothing.
         EXPECT_EQ(recorder.Texts(), c.checks ? QStringList{"Первый уровень энергии найден!"} : QStringList{});
         EXPECT_EQ(form->Progression().LevelState, c.checks ? 1 : 0);
         const QImage drawn = form->diGraph()->Bitmap().Image().copy();
@@ -275,30 +276,6 @@ TEST_F(MainWindow, AcceptAndResizeRerunTheManualCheckOnlyForANonZeroEnergyOnTheF
         EXPECT_EQ(black, c.checks);
         EXPECT_NE(image.size(), drawn.size());
     }
-}
-
-TEST_F(MainWindow, AMessageDuringAResizeSurvivesFurtherResizes)
-{
-    Accept();
-    ui().edE->setText(QStringLiteral("abc"));
-    int boxes = 0;
-    // The first error box comes up from a resize; two more resizes arrive while it is open.
-    const MessagePresenter recording = SetMessagePresenter([&](const MessageBoxRequest &request) {
-        ++boxes;
-        EXPECT_EQ(request.text, QStringLiteral("'abc' is not a valid floating point value."));
-        if (boxes == 1) {
-            form->resize(form->width() + 30, form->height());
-            QCoreApplication::processEvents();
-            form->resize(form->width() + 30, form->height() + 10);
-            QCoreApplication::processEvents();
-        }
-    });
-    form->resize(form->width() - 50, form->height());
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    SetMessagePresenter(recording);
-    EXPECT_EQ(boxes, 2); // the resizes during the box are gathered into one more redraw
-    EXPECT_EQ(form->diGraph()->Bitmap().Width(), form->diGraph()->ClientWidth());
 }
 
 TEST_F(MainWindow, AcceptDrawsTheDiagramAtTheViewsSize)

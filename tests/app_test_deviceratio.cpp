@@ -50,12 +50,13 @@ std::string Difference(const QImage &actual, const QImage &expected)
 
 class DeviceRatioTest : public MagnifiedWindowTest {
 protected:
-    // The diagram and the manual check at kE drawn straight at `factor` times the view's size.
-    QImage DrawnAt(int factor)
+    // The diagram and the manual check at kE drawn straight at `factor` times the view's size, or,
+    // after a resize, drawn again from the check's record.
+    QImage DrawnAt(int factor, bool resized)
     {
-        const auto key = std::make_tuple(Base().width(), Base().height(), factor);
+        const auto key = std::make_tuple(Base().width(), Base().height(), factor, resized);
         if (drawn.count(key) == 0)
-            drawn[key] = CheckDrawnAt(factor, kE).convertToFormat(QImage::Format_RGB32);
+            drawn[key] = (resized ? RecordDrawnAt(factor) : CheckDrawnAt(factor, kE)).convertToFormat(QImage::Format_RGB32);
         return drawn[key];
     }
     // The view's client area in device pixels, as the screen gets it.
@@ -74,7 +75,7 @@ protected:
     }
     ChooserStub chooser;
     QTemporaryDir folder;
-    std::map<std::tuple<int, int, int>, QImage> drawn; // by the view's size and the factor
+    std::map<std::tuple<int, int, int, bool>, QImage> drawn; // by the view's size, the factor and the resize
 };
 
 // Magnification m on a screen of ratio d shows, device pixel for device pixel, the diagram drawn at
@@ -93,14 +94,15 @@ TEST_F(DeviceRatioTest, EveryMagnificationIsShownAtTheScreensResolutionAndSavedA
     const struct {
         const char *step;
         std::function<void()> action;
+        bool resized;
     } steps[] = {
-        {"plain", [] {}},
-        {"twice", [&] { form->Magnify(1); }},
-        {"four times", [&] { form->Magnify(2); }},
-        {"four times, resized", [&] { ResizeTo(700, 500); }},
-        {"plain after the resize", [&] { form->Magnify(0); }},
-        {"plain, resized", [&] { ResizeTo(760, 540); }},
-        {"twice after the resize", [&] { form->Magnify(1); }},
+        {"plain", [] {}, false},
+        {"twice", [&] { form->Magnify(1); }, false},
+        {"four times", [&] { form->Magnify(2); }, false},
+        {"four times, resized", [&] { ResizeTo(700, 500); }, true},
+        {"plain after the resize", [&] { form->Magnify(0); }, true},
+        {"plain, resized", [&] { ResizeTo(760, 540); }, true},
+        {"twice after the resize", [&] { form->Magnify(1); }, true},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.step);
@@ -108,13 +110,13 @@ TEST_F(DeviceRatioTest, EveryMagnificationIsShownAtTheScreensResolutionAndSavedA
         const int magnification = MagnifiedPictures::Factors[pictures().Shown()];
         const int finest = std::min(magnification * d, MagnifiedPictures::Factors.back());
         const int enlarged = magnification * d / finest;
-        const QImage picture = DrawnAt(finest);
+        const QImage picture = DrawnAt(finest, step.resized);
         const QImage expected =
             picture.scaled(picture.size() * enlarged, Qt::IgnoreAspectRatio, Qt::FastTransformation)
                 .copy(view().HorzRange().Pos * d, view().VertRange().Pos * d, view().ClientWidth() * d,
                       view().ClientHeight() * d);
         EXPECT_EQ(Difference(Shown(), expected), "");
-        EXPECT_EQ(Difference(Saved(), DrawnAt(magnification)), "");
+        EXPECT_EQ(Difference(Saved(), DrawnAt(magnification, step.resized)), "");
     }
     for (const MessageBoxRequest &box : recorder.boxes)
         EXPECT_EQ(box.kind, MessageKind::Information) << box.text.toStdString();

@@ -91,8 +91,9 @@ TEST_F(MagnifyTest, ThePictureIsDrawnAgainAtTwiceAndFourTimesTheSize)
 }
 
 // A check made while magnified goes into every picture. A resize draws at once only the pictures
-// seen, the plain one and the one shown; another magnification gets the same drawing when it is
-// first shown, unless a new drawing comes first, which goes into every picture.
+// seen, the plain one and the one shown, the check from its record; another magnification gets the
+// same drawing when it is first shown, unless a new drawing comes first, which goes into every
+// picture.
 TEST_F(MagnifyTest, DrawingWhileMagnifiedReachesEveryPicture)
 {
     ui().Button1->click();
@@ -112,8 +113,16 @@ TEST_F(MagnifyTest, DrawingWhileMagnifiedReachesEveryPicture)
     EXPECT_EQ(SizeOf(0), Base());
     EXPECT_EQ(SizeOf(2), Base() * 4);
     EXPECT_EQ(view().Bitmap().Width(), Base().width() * 4) << "still magnified";
-    EXPECT_EQ(pictures().Picture(0).Image(), CheckDrawnAt(1, 0.2688L));
-    EXPECT_EQ(pictures().Picture(2).Image(), CheckDrawnAt(4, 0.2688L));
+    for (int index : {0, 2}) {
+        SCOPED_TRACE(index);
+        const int factor = MagnifiedPictures::Factors[index];
+        const QImage drawn = pictures().Picture(index).Image();
+        EXPECT_EQ(drawn, RecordDrawnAt(factor));
+        // The check it shows, as the check would draw itself at this size, to a pixel.
+        const QImage checked = CheckDrawnAt(factor, 0.2688L);
+        EXPECT_EQ(Unmatched(checked, drawn, DiagramColors::Trace), 0);
+        EXPECT_EQ(Unmatched(drawn, checked, DiagramColors::Trace), 0);
+    }
     EXPECT_EQ(SizeOf(1), twiceBefore) << "not drawn before it is shown";
 
     // Shown later, with another E typed but not checked: the check the resize drew, and no
@@ -122,12 +131,12 @@ TEST_F(MagnifyTest, DrawingWhileMagnifiedReachesEveryPicture)
     const int boxes = recorder.boxes.size();
     const LevelProgression progression = form->Progression();
     form->Magnify(1);
-    EXPECT_EQ(view().Bitmap().Image(), CheckDrawnAt(2, 0.2688L));
+    EXPECT_EQ(view().Bitmap().Image(), RecordDrawnAt(2));
     EXPECT_EQ(recorder.boxes.size(), boxes);
     EXPECT_EQ(form->Progression().LevelState, progression.LevelState);
     for (int index : {0, 2}) {
         SCOPED_TRACE(index);
-        EXPECT_EQ(pictures().Picture(index).Image(), CheckDrawnAt(MagnifiedPictures::Factors[index], 0.2688L));
+        EXPECT_EQ(pictures().Picture(index).Image(), RecordDrawnAt(MagnifiedPictures::Factors[index]));
     }
 
     // Resized again (four times now waits), then checked: the check goes into every picture.

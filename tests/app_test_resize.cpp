@@ -1,6 +1,6 @@
 // A resize redraws what the window showed at the new size: after a search, the diagram with the
 // levels' energy lines and wave functions, drawn from what the search reported; after a manual
-// check that does not rerun, its trace from what the check reported.
+// check, its trace from what the check reported, whatever the fields hold by then.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -24,33 +24,6 @@
 #include "ui_formmain.h"
 
 namespace {
-
-// The pixels of `color` in `image` that have none of that colour within a pixel in `other`.
-int Unmatched(const QImage &image, const QImage &other, QRgb color)
-{
-    int unmatched = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != color)
-                continue;
-            bool near = false;
-            for (int dy = -1; dy <= 1 && !near; ++dy)
-                for (int dx = -1; dx <= 1 && !near; ++dx)
-                    near = other.valid(x + dx, y + dy) && other.pixel(x + dx, y + dy) == color;
-            unmatched += !near;
-        }
-    }
-    return unmatched;
-}
-
-int Count(const QImage &image, QRgb color)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == color;
-    return count;
-}
 
 // The search's own drawing over a fresh diagram of the given size.
 QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool square, int width, int height)
@@ -79,14 +52,25 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     return bitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
 
-// A check reruns on a resize only while E is not 0 and the manual page is open; otherwise the
-// trace it drew stays, drawn again at the new size, and no message comes.
-TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
+// A resize runs no check: the trace of the last check stays, drawn again at the new size from its
+// record, within a pixel of the check drawn there, whatever the page and the fields hold by then;
+// no message comes and no level is counted.
+TEST(Resize, KeepsTheLastManualTraceWhateverTheFieldsHold)
 {
     const DecimalSeparatorScope point(u'.');
-    enum class After { AutoPageOpened, ZeroTyped };
-    for (const After after : {After::AutoPageOpened, After::ZeroTyped}) {
-        SCOPED_TRACE(after == After::AutoPageOpened ? "automatic page" : "E = 0");
+    const struct {
+        const char *after;
+        const char *energy; // typed after the check, not checked
+        bool autoPage;
+    } cases[] = {
+        {"nothing changed", "0.2688", false},
+        {"automatic page", "0.2688", true},
+        {"E = 0", "0", false},
+        {"another energy", "0.7829", false},
+        {"no number", "abc", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.after);
         AcceptedWindow window;
         MessageRecorder &recorder = window.recorder;
         std::unique_ptr<TformMain> &form = window.form;
@@ -94,10 +78,10 @@ TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
         ui.edE->setText(QStringLiteral("0.2688"));
         ui.Button2->click();
         ASSERT_EQ(recorder.Texts(), QStringList{"Первый уровень энергии найден!"});
-        if (after == After::AutoPageOpened)
+        if (c.autoPage)
             ui.PageControl1->setCurrentIndex(1);
-        else
-            ui.edE->setText(QStringLiteral("0"));
+        ui.edE->setText(QString::fromLatin1(c.energy));
+        const LevelProgression progression = form->Progression();
 
         form->resize(1100, 750);
         QApplication::processEvents();
@@ -109,6 +93,8 @@ TEST(Resize, KeepsTheLastManualTraceWhereTheCheckDoesNotRerun)
         EXPECT_EQ(Unmatched(expected, shown, DiagramColors::Trace), 0);
         EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Trace), 0);
         EXPECT_EQ(Unmatched(shown, expected, DiagramColors::Dissociation), 0);
+        EXPECT_EQ(form->Progression().LevelState, progression.LevelState);
+        EXPECT_EQ(form->Progression().Level2, progression.Level2);
         // A magnification shown later gets it too.
         form->Magnify(1);
         EXPECT_GT(Count(form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32), DiagramColors::Trace),
