@@ -64,13 +64,16 @@ std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extend
 struct BracketingRuns {
     Extended Energies[2];
     WellRunPlan Plans[2];
-    const PotentialCache *Table;
+    PotentialCache *Table;
     std::size_t First;
+
+    // The farthest radius they reach; +infinity where a tail could not be judged.
+    Extended Farthest() const { return std::fmax(Plans[0].End, Plans[1].End); }
 };
 
-// Grows the runs' table over every radius they reach, so that making them only reads it. `shared`,
-// when given, is the search's potential table from kStartRadiusBase with the step h; otherwise
-// `own` is started anew for the two runs (kept by the caller, its memory serves call after call).
+// `shared`, when given, is the search's potential table from kStartRadiusBase with the step h;
+// otherwise `own` is started anew for the two runs (kept by the caller, its memory serves call
+// after call).
 BracketingRuns LayOutBracketingRuns(const MorseModel &model, Extended E1, Extended E2, Extended h,
                                     PotentialCache *shared, PotentialCache &own)
 {
@@ -84,12 +87,21 @@ BracketingRuns LayOutBracketingRuns(const MorseModel &model, Extended E1, Extend
         table = &own;
         first = 0;
     }
-    const BracketingRuns runs{
-        {E1, E2}, {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)}, table, first};
-    for (const WellRunPlan &plan : runs.Plans)
-        if (std::isfinite(plan.End))
-            table->Reach(model, plan.End);
-    return runs;
+    return {{E1, E2}, {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)}, table, first};
+}
+
+// Grows the runs' table over every radius they reach, so that making them only reads it; within
+// the room made for it while another run reads the table.
+void GrowTheirTable(const MorseModel &model, const BracketingRuns &runs, bool withinRoom)
+{
+    for (const WellRunPlan &plan : runs.Plans) {
+        if (!std::isfinite(plan.End))
+            continue;
+        if (withinRoom)
+            runs.Table->ReachWithinRoom(model, plan.End);
+        else
+            runs.Table->Reach(model, plan.End);
+    }
 }
 
 // Whether the runs see a level between their energies: their tails differ in sign, or one of them
@@ -241,20 +253,26 @@ std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, 
     bool earlyConfirmed = false;
     std::exception_ptr earlyFailure;
     if (helper && (early = NearestMorseLevel(model, E))) {
+        // The level's run reads the search's table, grown here first; the confirmation grows it
+        // meanwhile within the room made for it here, so that no value the run reads moves.
         runner.Prepare(run.Start.R, run.End);
         std::optional<BracketingRuns> bracketing;
         try {
             bracketing = LayOutConfirmation(model, E, *early, radialStep.Value, runner.Table(), confirming);
+            if (bracketing && std::isfinite(bracketing->Farthest()))
+                bracketing->Table->MakeRoom(bracketing->Farthest());
         } catch (...) {
             earlyFailure = std::current_exception();
         }
         std::exception_ptr levelFailure;
         helper->Share(2, [&](std::size_t part) noexcept {
             try {
-                if (part == 0)
+                if (part == 0) {
                     stop = RunLevel(run, E, outer, nodes);
-                else if (bracketing)
+                } else if (bracketing) {
+                    GrowTheirTable(model, *bracketing, true);
                     earlyConfirmed = SeeALevel(model, *bracketing, radialStep);
+                }
             } catch (...) {
                 (part == 0 ? levelFailure : earlyFailure) = std::current_exception();
             }
@@ -295,5 +313,8 @@ bool OriginalH2Runs::ConfirmedByTheWell(Extended E, long long v)
 {
     const std::optional<BracketingRuns> runs =
         LayOutConfirmation(model, E, v, radialStep.Value, runner.Table(), confirming);
-    return runs && SeeALevel(model, *runs, radialStep);
+    if (!runs)
+        return false;
+    GrowTheirTable(model, *runs, false);
+    return SeeALevel(model, *runs, radialStep);
 }

@@ -27,13 +27,29 @@ bool PotentialCache::Serves(const MorseModel &model, Extended start, Extended h)
            Same(model.D, D);
 }
 
-void PotentialCache::Reach(const MorseModel &model, Extended REnd)
+void PotentialCache::GrowUpTo(const MorseModel &model, Extended REnd, std::size_t limit)
 {
-    for (Extended next = NextRadius(); next < REnd && values.size() < capacity; next = next + step) {
+    for (Extended next = NextRadius(); next < REnd && values.size() < limit; next = next + step) {
         const Extended v = MorseValue(model, next);
         if (!std::isfinite(v))
             return;
         values.push_back(v);
         radii.push_back(next);
     }
+}
+
+void PotentialCache::MakeRoom(Extended REnd)
+{
+    // The radii are sums of steps, each rounded: a few more than the quotient leaves room for that.
+    const Extended steps = std::ceil((REnd - NextRadius()) / step) + 16;
+    if (!(steps > 0))
+        return;
+    std::size_t room = steps < Extended(capacity) ? values.size() + std::size_t(steps) : capacity;
+    if (room <= values.capacity() && room <= radii.capacity())
+        return;
+    // Twice the room at least, as the table grows by itself: each level's runs reach a little
+    // farther than the last's, and a table moved for each would be copied whole every time.
+    room = std::min(std::max(room, 2 * values.capacity()), capacity);
+    values.reserve(room);
+    radii.reserve(room);
 }

@@ -8,6 +8,7 @@
 // exponential per step was nearly the whole cost of a run. The table grows as the runs
 // reach farther, by exactly the operations a plain run makes, so every value is the same
 // to the last bit.
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -50,9 +51,19 @@ public:
     // Grows the table over every radius of its runs below REnd, as far as its capacity goes and
     // as long as the potential is a finite number; a run that needs more computes it itself, and
     // so meets the failure where a plain run would.
-    void Reach(const MorseModel &model, Extended REnd);
+    void Reach(const MorseModel &model, Extended REnd) { GrowUpTo(model, REnd, capacity); }
+    // Room for every radius below REnd, as far as the capacity goes, so that growing the table up
+    // to there moves no value: one thread may read the values already there while another grows it
+    // with ReachWithinRoom.
+    void MakeRoom(Extended REnd);
+    // Reach, but never past the room made: a run that needs more computes it itself.
+    void ReachWithinRoom(const MorseModel &model, Extended REnd)
+    {
+        GrowUpTo(model, REnd, std::min({capacity, values.capacity(), radii.capacity()}));
+    }
 
 private:
+    void GrowUpTo(const MorseModel &model, Extended REnd, std::size_t limit);
     // The radius of the next value, reached by the runs' own additions.
     Extended NextRadius() const { return radii.empty() ? rStart : radii.back() + step; }
 

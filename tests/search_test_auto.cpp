@@ -476,6 +476,38 @@ TEST(SearchRun, TableRunMatchesPlainRun)
     }
 }
 
+// A table grown within the room made for it keeps every value where it was, so that a run on
+// another thread may read them meanwhile, and holds what a table grown the plain way holds; without
+// room made it stops where the room ends.
+TEST(PotentialTable, GrowingWithinItsRoomMovesNoValue)
+{
+    const MorseModel model = Model({});
+    const Extended start = StartRadius(model, 0.27L);
+    const Extended h = 0.0001L;
+    PotentialCache plain, roomy, cramped;
+    for (PotentialCache *table : {&plain, &roomy, &cramped}) {
+        table->Start(model, start, h);
+        table->Reach(model, 0.5L);
+    }
+    plain.Reach(model, 30);
+
+    roomy.MakeRoom(30);
+    const Extended *values = roomy.Values();
+    const Extended *radii = roomy.Radii();
+    roomy.ReachWithinRoom(model, 30);
+    EXPECT_EQ(roomy.Values(), values);
+    EXPECT_EQ(roomy.Radii(), radii);
+    ASSERT_EQ(roomy.Size(), plain.Size());
+    for (std::size_t k = 0; k < plain.Size(); ++k)
+        ASSERT_TRUE(roomy.Values()[k] == plain.Values()[k] && roomy.Radii()[k] == plain.Radii()[k]) << k;
+
+    values = cramped.Values();
+    cramped.ReachWithinRoom(model, 30);
+    EXPECT_EQ(cramped.Values(), values);
+    EXPECT_GT(cramped.Size(), 5000u);
+    EXPECT_LT(cramped.Size(), plain.Size());
+}
+
 // A level's trace is its run at the level's energy, each psi divided by the sum of |psi| over the
 // whole run and times 2500, at the radius where the step began: checked point for point against
 // that run made here, for a run whose points the search keeps and for one too long to keep.
