@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "physics/morsespectrum.h"
@@ -259,10 +260,15 @@ std::optional<long long> OriginalH2Runs::Judge(const LevelCandidate &candidate, 
         std::optional<BracketingRuns> bracketing;
         try {
             bracketing = LayOutConfirmation(model, E, *early, radialStep.Value, runner.Table(), confirming);
-            if (bracketing && std::isfinite(bracketing->Farthest()))
-                bracketing->Table->MakeRoom(bracketing->Farthest());
         } catch (...) {
             earlyFailure = std::current_exception();
+        }
+        if (bracketing && std::isfinite(bracketing->Farthest())) {
+            try {
+                bracketing->Table->MakeRoom(bracketing->Farthest());
+            } catch (const std::bad_alloc &) {
+                // Without the room the confirmation computes the potential past it itself.
+            }
         }
         std::exception_ptr levelFailure;
         helper->Share(2, [&](std::size_t part) noexcept {
