@@ -10,8 +10,7 @@
 #include "physics/wellrun.h"
 #include "platform/core/processors.h"
 #include "search/batchrun.h"
-#include "search/scanrefine.h"
-#include "search/welltail.h"
+#include "search/wellconfirmation.h"
 
 namespace {
 // The smallest start radius: StartShift is never negative.
@@ -19,11 +18,6 @@ constexpr Extended kNearestStart = kStartRadiusBase;
 // ln(1 - (ε/D)^2) is never below ln 2^-64 where it is defined, because 1 - x is at least 2^-64
 // for an extended x below 1: so EndBase never exceeds R0 + 64 ln 2 / B (R0 when B < 0).
 constexpr Extended kDeepestLog = 44.361419555836499802702855773323L;
-
-// How far from a listed level the true one may lie, as a fraction of the spacing to its nearer
-// neighbour: far enough for the top levels of H2 and its neighbours as they have always been
-// listed (within 1.4 % and 3.5 %), near enough that a row names its level.
-constexpr Extended kListedWithin = 0.05L;
 
 // A bound on the radii that any original run of the search can reach for these inputs, so that a
 // radial step is judged once, before anything is written or drawn.
@@ -38,114 +32,6 @@ Extended FarthestRadius(const MorseModel &model, Extended E2)
     reach += std::fmax(kResetReach, ratio + kScanReach);
     // Runs whose end lies below their start take no step at all.
     return std::fmax(reach, kNearestStart);
-}
-
-// Where the runs that confirm a level at energies up to E start: kWallDepth e-folds inside the
-// wall. Where every original run starts at one radius (StartShift = 0), the radii of the original
-// runs, that radius and then h after h, are the radii of the search's potential table: the
-// confirming runs start on the last of them not beyond the wall's depth, and read the table the
-// scan has already filled (or, the plain way, values computed at the same radii). The index of
-// the start among those radii is returned beside it.
-std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extended E, Extended h)
-{
-    const Extended wall = WallStartRadius(model, E);
-    if (model.StartShift != 0 || !(kStartRadiusBase <= wall) || !std::isfinite(wall))
-        return {wall, 0};
-    Extended r = kStartRadiusBase;
-    std::size_t index = 0;
-    for (Extended next = r + h; next <= wall && next != r; next = next + h) {
-        r = next;
-        ++index;
-    }
-    return {r, index};
-}
-
-// The two runs that follow the well from E1 and E2 (E1 < E2 < D), laid out: their energies, their
-// plans and the potential table both read from the index `first` on.
-struct BracketingRuns {
-    Extended Energies[2];
-    WellRunPlan Plans[2];
-    PotentialCache *Table;
-    std::size_t First;
-
-    // The farthest radius they reach; +infinity where a tail could not be judged.
-    Extended Farthest() const { return std::fmax(Plans[0].End, Plans[1].End); }
-};
-
-// `shared`, when given, is the search's potential table from kStartRadiusBase with the step h;
-// otherwise `own` is started anew for the two runs (kept by the caller, its memory serves call
-// after call).
-BracketingRuns LayOutBracketingRuns(const MorseModel &model, Extended E1, Extended E2, Extended h,
-                                    PotentialCache *shared, PotentialCache &own)
-{
-    auto [start, first] = ConfirmingStart(model, E2, h);
-    const Extended farthest = start + kWellReach;
-    // Both runs start at the same radius with the same step: they read the potential from one
-    // table, value for value what each would compute itself.
-    PotentialCache *table = shared;
-    if (!(shared && shared->Serves(model, kStartRadiusBase, h) && first < shared->Size())) {
-        own.Start(model, start, h);
-        table = &own;
-        first = 0;
-    }
-    return {{E1, E2}, {PlanWellRun(model, E1, start, farthest), PlanWellRun(model, E2, start, farthest)}, table, first};
-}
-
-// Grows the runs' table over every radius they reach, so that making them only reads it; within
-// the room made for it while another run reads the table.
-void GrowTheirTable(const MorseModel &model, const BracketingRuns &runs, bool withinRoom)
-{
-    for (const WellRunPlan &plan : runs.Plans) {
-        if (!std::isfinite(plan.End))
-            continue;
-        if (withinRoom)
-            runs.Table->ReachWithinRoom(model, plan.End);
-        else
-            runs.Table->Reach(model, plan.End);
-    }
-}
-
-// Whether the runs see a level between their energies: their tails differ in sign, or one of them
-// is small. False where the tails cannot be judged.
-bool SeeALevel(const MorseModel &model, const BracketingRuns &runs, const TypedStep &radialStep)
-{
-    const Extended h = radialStep.Value;
-    int signs[2];
-    for (int k = 0; k < 2; ++k) {
-        const WellRunPlan &plan = runs.Plans[k];
-        const Extended E = runs.Energies[k];
-        if (!std::isfinite(plan.End))
-            return false;
-        RequireBoundedLoop(radialStep, plan.Start, plan.End, kMaxRadialSteps);
-        std::optional<Extended> tail = TailOnTable(model, *runs.Table, runs.First, plan, E, h);
-        if (!tail) { // past the table, or to raise the failure of a step
-            const Extended *values = runs.Table->Values() + runs.First;
-            const std::size_t known = runs.Table->Size() - runs.First;
-            tail = RunWellFollowing(
-                       model, plan, E, h,
-                       [&](std::size_t step, Extended r) { return step < known ? values[step] : Potential(model, r); },
-                       [](Extended, Extended) noexcept {})
-                       .Tail;
-        }
-        if (std::fabs(*tail) < scan::kLevelTail)
-            return true;
-        signs[k] = SignOf(*tail);
-    }
-    return signs[0] != signs[1];
-}
-
-// The runs that confirm a level v found at E: from 5 % of its spacing below E to as much above,
-// nothing where that reaches D.
-std::optional<BracketingRuns> LayOutConfirmation(const MorseModel &model, Extended E, long long v, Extended h,
-                                                 PotentialCache *shared, PotentialCache &own)
-{
-    const std::optional<Extended> spacing = MorseSpacing(model, v);
-    if (!spacing)
-        return std::nullopt;
-    const Extended margin = kListedWithin * *spacing;
-    if (!(E + margin < model.D))
-        return std::nullopt;
-    return LayOutBracketingRuns(model, E - margin, E + margin, h, shared, own);
 }
 
 struct NoWork {
