@@ -51,23 +51,14 @@ ShootState OriginalRunner::Run(const ShootState &start, Extended E, Extended REn
 {
     RequireBoundedLoop(radialStep, start.R, REnd, kMaxRadialSteps);
     const Extended h = radialStep.Value;
-    if (cache) {
-        if (cache->Size() == 0 && !cache->Serves(model, start.R, h))
-            cache->Start(model, start.R, h);
-        if (cache->Serves(model, start.R, h))
-            return RunCached<bound>(model, *cache, start, E, h, REnd, work);
-    }
+    if (cache && cache->TakesRunsFrom(model, start.R, h))
+        return RunCached<bound>(model, *cache, start, E, h, REnd, work);
     return RunPlain(model, start, E, h, REnd, bound, work);
 }
 
 void OriginalRunner::Prepare(Extended start, Extended REnd)
 {
-    if (!cache)
-        return;
-    const Extended h = radialStep.Value;
-    if (cache->Size() == 0 && !cache->Serves(model, start, h))
-        cache->Start(model, start, h);
-    if (cache->Serves(model, start, h))
+    if (cache && cache->TakesRunsFrom(model, start, radialStep.Value))
         cache->Reach(model, REnd);
 }
 

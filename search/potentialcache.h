@@ -27,6 +27,14 @@ public:
 
     // Whether a run from rStart with step h of this model meets the radii of the table.
     bool Serves(const MorseModel &model, Extended rStart, Extended h) const;
+    // The same, an empty table first bound to the runs from rStart: the first run of a search
+    // fixes the radii of all.
+    bool TakesRunsFrom(const MorseModel &model, Extended rStart, Extended h)
+    {
+        if (values.empty() && !Serves(model, rStart, h))
+            Start(model, rStart, h);
+        return Serves(model, rStart, h);
+    }
 
     Extended StartRadius() const { return rStart; }
     std::size_t Size() const { return values.size(); }

@@ -49,9 +49,7 @@ void SpeculativeTrials::MakeRound(Extended E, bool reset, Extended step)
         for (const Trial &trial : round) {
             try {
                 const Extended rStart = StartRadius(model, trial.E);
-                if (table->Size() == 0 && !table->Serves(model, rStart, h))
-                    table->Start(model, rStart, h);
-                if (!table->Serves(model, rStart, h))
+                if (!table->TakesRunsFrom(model, rStart, h))
                     continue;
                 const Extended REnd =
                     trial.Reset ? ResetEndRadius(model, trial.E) : ScanEndRadius(model, trial.E, E2);
