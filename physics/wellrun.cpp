@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/core/fpcheck.h"
 
@@ -100,5 +101,5 @@ Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h)
             cubes += k * k * k * width;
         }
     }
-    return -h * h / 24 * cubes / 3.14159265358979323846L;
+    return -h * h / 24 * cubes / std::numbers::pi_v<Extended>;
 }

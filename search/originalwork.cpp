@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "physics/morsespectrum.h"
@@ -71,7 +72,7 @@ Extended Oscillations(const MorseModel &model, Extended E, Extended r1, Extended
         if (k2 > 0 && std::isfinite(k2))
             phase += std::sqrt(k2) * dr;
     }
-    return phase / 3.14159265358979323846L;
+    return phase / std::numbers::pi_v<Extended>;
 }
 } // namespace
 
