@@ -13,6 +13,7 @@
 #include "platform/core/precision.h"
 #include "platform/gui/programfonts.h"
 #include "platform/widgets/application.h"
+#include "platform/widgets/classfonts.h"
 #include "platform/widgets/helpviewer.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/qttranslations.h"
@@ -31,6 +32,7 @@ int RunProgram(int argc, char **argv)
     QApplication qtApplication(argc, argv);
     InstallRussianQtTranslations(); // without them Qt's own texts stay English, and the program goes on
     AddFontsBesideProgram();
+    UseApplicationFontForEveryWidgetClass();
 
     TApplication &application = TApplication::Instance();
     application.Title = QStringLiteral("Колебательные состояния двухатомной молекулы");

@@ -12,6 +12,7 @@
 #include "platform/widgets/application.h"
 #include "platform/widgets/modalresult.h"
 #include "platform/widgets/centring.h"
+#include "platform/widgets/groupboxtitle.h"
 #include "ui_aboutdlg.h"
 
 #ifndef MORSEVIB_INSTITUTION
@@ -61,6 +62,7 @@ TAboutDlg::TAboutDlg(QWidget *parent)
     colours.setColor(QPalette::ButtonText, navy);
     colours.setColor(QPalette::Text, navy);
     setPalette(colours);
+    DrawTitleInPaletteColour(*ui->GroupBox1);
     setFont(WindowFont(11));
 
     ui->Label5->setFont(WindowFont(12, true));

@@ -26,7 +26,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$build" "${cmake_options[@]}" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 rm -rf "$build/dist"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/dist/morsevib_*_amd64.deb)

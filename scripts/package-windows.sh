@@ -44,7 +44,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S "$root" -B "$build" "${cmake_options[@]}" >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 # --- The tests under Wine, without a display: the offscreen platform, whose font database on
 # Windows reads only the folder QT_QPA_FONTDIR names.
@@ -60,18 +60,42 @@ cp /usr/share/qt6/translations/qtbase_ru.qm "$build/tests/translations/"
 # The tests' Wine prefix is theirs alone: Qt settings that a dialog of an older build left there
 # would keep the test of the save dialog's settings from running.
 "$here/wine-run.sh" reg delete 'HKCU\Software\QtProject' /f >/dev/null 2>&1 || true
+# The fonts beside the test programs too, where the program finds them beside itself (the test
+# under Windows' own platform reads them from there).
+mkdir -p "$build/tests/fonts"
+cp "$fonts"/*.ttf "$build/tests/fonts/"
 echo "Running the Windows tests under Wine:"
 # In the C locale, which Wine takes for US English: Windows then runs the Western code pages, in
 # which Russian file names survive only through the wide command line.
-(cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-   QT_QPA_FONTDIR="Z:${fonts//\//\\}" ctest --output-on-failure --timeout 900 --parallel "$(nproc)")
+run_tests() {
+  (cd "$build" && env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+     QT_QPA_FONTDIR="Z:${fonts//\//\\}" ctest --timeout 900 "$@")
+}
+test_log=$build/windows-tests.log
+run_tests --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$(nproc)}" | tee "$test_log"
+# A skipped test counts as passed by CTest. Under Wine a test may skip only for a reason outside
+# the program (a tool or a file system that Windows or this machine lacks); any other skip means
+# that something it needed was missing or taken by another test, and fails the run.
+outside_reasons='not installed: |no file system can be mounted|neither a full device nor|could not act as an ordinary user'
+unexplained=0
+for name in $(sed -n 's/^.*Test *#[0-9]*: \([^ ]*\) .*\*\*\*Skipped.*$/\1/p' "$test_log"); do
+  # GoogleTest prints its reason on the line after "…: Skipped".
+  reason=$(run_tests -V -R "^${name//./\\.}\$" 2>&1 | grep -A1 -m1 ': Skipped$' | tail -1 | sed 's/^[0-9]*: //' || true)
+  if echo "$reason" | grep -Eq "$outside_reasons"; then
+    echo "Skipped for a reason outside the program: $name: $reason"
+  else
+    echo "*** A Windows test skipped without a reason outside the program: $name: $reason" >&2
+    unexplained=1
+  fi
+done
+[ $unexplained -eq 0 ] || exit 1
 
 # --- The command-line companion agrees with the Linux build.
 linux_build=$root/build
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$linux_build" --target morsevib-levels --parallel "$(nproc)" >/dev/null
+cmake --build "$linux_build" --target morsevib-levels --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 "$here/compare-levels.sh" "$linux_build/cli/morsevib-levels" "$build/cli/morsevib-levels.exe"
 
 [ $zip_too -eq 1 ] || exit 0

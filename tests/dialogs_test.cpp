@@ -4,10 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -552,6 +555,41 @@ TEST_F(AboutDlgTest, LayoutCentresTheUpperLinesAndAlignsTheDepartment)
     EXPECT_GE(version->width(), version->fontMetrics().horizontalAdvance(version->text()));
     EXPECT_TRUE(Child<QWidget>(dialog, "Bevel1")->geometry().contains(version->geometry()));
     EXPECT_FALSE(version->geometry().intersects(Ok()->geometry()));
+}
+
+// Every text of the title screen is navy, also under a style that gives group box titles a colour
+// of its own, as Windows' theme does (#1B1B18).
+TEST(AboutDlg, EveryTextIsNavyWhateverTheStyleColoursGroupBoxTitles)
+{
+    class ThemedTitles : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                      QStyleHintReturn *data) const override
+        {
+            if (hint == SH_GroupBox_TextLabelColor)
+                return int(qRgb(0x1B, 0x1B, 0x18));
+            return QProxyStyle::styleHint(hint, option, widget, data);
+        }
+    };
+    const QString previous = QApplication::style()->name();
+    // The Windows style draws a title in the colour the hint names, as Windows' own does.
+    QApplication::setStyle(new ThemedTitles(QStyleFactory::create(QStringLiteral("Windows"))));
+    const auto restore = qScopeGuard([&] { QApplication::setStyle(QStyleFactory::create(previous)); });
+
+    TAboutDlg dialog;
+    for (QWidget *text : std::initializer_list<QWidget *>{Child<QWidget>(dialog, "GroupBox1"), Child<QLabel>(dialog, "Label2"),
+                                                          Child<QLabel>(dialog, "Label5")}) {
+        // The top strip of a group box holds its title; the darkest pixel there is the text's.
+        const QImage image = text->grab(QRect(0, 0, text->width(), text->fontMetrics().height() + 2)).toImage();
+        QColor darkest(Qt::white);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor pixel = image.pixelColor(x, y); pixel.lightness() < darkest.lightness())
+                    darkest = pixel;
+        EXPECT_GT(darkest.blue() - darkest.red(), 80) << text->objectName().toStdString() << " " << darkest.name().toStdString();
+        EXPECT_LT(std::abs(darkest.red() - darkest.green()), 16) << text->objectName().toStdString();
+    }
 }
 
 // The title bar comes and goes around the same client area and the same top-left corner.

@@ -115,7 +115,8 @@ TEST(SaveWholeFiles, OneFailureLeavesNoneOfThem)
             ADD_FAILURE() << "saved";
         } catch (const Exception &e) {
             const QString message = QString::fromStdString(e.Message());
-            EXPECT_TRUE(message.contains(missing) || message.contains(QStringLiteral("на этом месте находится папка")))
+            // The path as the system writes it: with backslashes on Windows.
+            EXPECT_TRUE(message.contains(QDir::toNativeSeparators(missing)) || message.contains(QStringLiteral("на этом месте находится папка")))
                 << message.toStdString();
         }
         EXPECT_EQ(EntriesIn(folder.path()), QStringList{"data.csv"});

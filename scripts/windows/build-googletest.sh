@@ -11,7 +11,7 @@ rm -rf "$build" "$prefix"
 cmake -S /usr/src/googletest -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >/dev/null
-nice -n 10 cmake --build "$build" --parallel "$(nproc)"
+nice -n 10 cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --install "$build" >/dev/null
 touch "$prefix/.complete"
 rm -rf "$build"

@@ -2,8 +2,10 @@
 # Cross-builds the small Qt that morsevib needs for 64-bit Windows from Debian's own qt6-base
 # source package, into a cache outside the work tree; does nothing when the cache is complete.
 #   scripts/windows/build-qt.sh            (cache: $MORSEVIB_WIN_CACHE, default ~/.cache/morsevib-windows)
-# The first build takes 70 to 120 minutes on two cores, longer on a busy machine; a build that was
-# interrupted goes on where it stopped when this runs again.
+# The first build takes about 35 CPU-minutes (measured: 5 min 22 s on 15 cores, with the packages it
+# installs; about 20 minutes on two idle cores); a build that was interrupted goes on where it
+# stopped when this runs again. It starts $CMAKE_BUILD_PARALLEL_LEVEL compilers when that is set,
+# one per core otherwise.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cache=${MORSEVIB_WIN_CACHE:-$HOME/.cache/morsevib-windows}
@@ -26,18 +28,31 @@ cd "$cache/src"
 if [ ! -d qtbase-everywhere-src-$qt_version ]; then
   if ! ls qt6-base_$qt_version*.orig.tar.xz >/dev/null 2>&1; then
     sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    if ! apt-get source --download-only qt6-base=$qt_version+dfsg-2 >/dev/null 2>&1 &&
-       ! apt-get source --download-only qt6-base >/dev/null 2>&1; then
-      # apt-get source needs a deb-src twin of the Debian entry.
-      $sudo tee /etc/apt/sources.list.d/morsevib-deb-src.sources >/dev/null <<'SRC'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+    # The source of the very Qt whose host tools (moc, rcc, uic) the cross-build runs.
+    revision=$(dpkg-query -W -f='${Version}' qt6-base-dev-tools)
+    # apt-get source needs a deb-src twin of the Debian entry; one added here is taken away again
+    # once the source is downloaded, with the package lists it brought.
+    src_list=/etc/apt/sources.list.d/morsevib-deb-src.sources
+    added_src_list=0
+    if ! apt-get source --download-only "qt6-base=$revision" >/dev/null 2>&1; then
+      if [ ! -f "$src_list" ]; then
+        # The twin of Debian's own entries, where they are in the deb822 form Debian 12 installs.
+        if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+          sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources
+        else
+          printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+            'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg'
+        fi | $sudo tee "$src_list" >/dev/null
+        added_src_list=1
+      fi
       $sudo apt-get update -qq
-      apt-get source --download-only qt6-base
+      status=0
+      apt-get source --download-only "qt6-base=$revision" || status=$?
+      if [ $added_src_list -eq 1 ]; then
+        $sudo rm -f "$src_list"
+        $sudo apt-get update -qq || true
+      fi
+      [ $status -eq 0 ] || { echo "The archive has no source of qt6-base $revision" >&2; exit 1; }
     fi
   fi
   tar xf qt6-base_$qt_version*.orig.tar.xz
@@ -62,7 +77,7 @@ else
     -- -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
        -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
 fi
-nice -n 10 cmake --build . --parallel "$(nproc)"
+nice -n 10 cmake --build . --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --install .
 touch "$prefix/.complete"
 rm -rf "$build"
