@@ -27,6 +27,7 @@
 #include "controls/dragimage.h"
 #include "diagram/diagram.h"
 #include "diagram/enginewords.h"
+#include "diagram/inputwords.h"
 #include "diagram/levelanalysis.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
@@ -383,8 +384,14 @@ void TformMain::Button1Click()
     // The kind of run is chosen here, once for the molecule: every check, search, redraw and
     // report made for it takes this one.
     const AcceptedMolecule molecule(parameters);
-    const auto redraw = [this, &molecule] {
+    // V must be computable over the picture's range: the layout computes it there, and a potential
+    // it cannot compute is refused in the student's words, before the check or the redraw.
+    try {
         DiagramScaleHint(DiagramGeometry(molecule, plot, pictures->BaseWidth(), pictures->BaseHeight()).Fit);
+    } catch (const EMathError &error) {
+        throw Exception(UncomputablePotentialText(parameters, error).toStdString());
+    }
+    const auto redraw = [this, &molecule] {
         ResizeBitmapToView();
         pictures->Settle();
         DrawDiagrams(molecule, *pictures);
@@ -428,7 +435,7 @@ void TformMain::ChooseMolecule(const Molecule &molecule)
 
 bool TformMain::ManualCheckReruns()
 {
-    return StrToFloat(ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
+    return ReadField(InputField::Energy, ui->edE->text()) != 0 && ui->PageControl1->currentIndex() == 0;
 }
 
 // After a search or a check. One close during it ends the program, after what the run has to
@@ -448,9 +455,12 @@ void TformMain::RunEnded(const SearchStopper &stopper)
 
 void TformMain::CheckEnergy(const AcceptedMolecule &checked, std::function<void()> beforeDrawing)
 {
-    // The fields are read in this order: the first that holds no number is the one reported.
-    const Extended E = StrToFloat(ui->edE->text());
-    const TypedStep step = ReadStep(ui->edStepManual->text());
+    // The fields are read and judged in this order: the first that holds no number, or one the
+    // check cannot take, is the one reported.
+    const Extended E = ReadField(InputField::Energy, ui->edE->text());
+    RequireCheckableEnergy(checked.Model, E, ui->edE->text());
+    const TypedStep step = ReadStepField(InputField::CheckStep, ui->edStepManual->text());
+    RequireRadialStepAtMost(step);
     ManualCheckResult result;
     {
         // While it runs, Esc or «Стоп» (the check's button meanwhile) ends it, as they end a
@@ -472,6 +482,8 @@ void TformMain::CheckEnergy(const AcceptedMolecule &checked, std::function<void(
             return;
         } catch (const Refusal &refusal) {
             throw Exception(RefusalText(refusal, ui->edE->text()).toStdString());
+        } catch (const EMathError &error) {
+            throw Exception(CheckFailureText(error, E, step).toStdString());
         }
     }
     if (statusPanels[0]->text() == kCheckStopped)
@@ -540,12 +552,16 @@ void TformMain::AutoSearch()
     if (!accepted)
         return; // the page opens after the first Accept
     const AcceptedMolecule &molecule = *accepted;
-    // The fields are read in this order: the first that holds no number is the one reported.
+    // The fields are read and judged in this order: the first that holds no number, or one the
+    // search cannot take, is the one reported.
     AutoSearchInput input;
-    input.E1 = StrToFloat(ui->edE1->text());
-    input.E2 = StrToFloat(ui->edE2->text());
-    input.CoarseStep = ReadStep(ui->edStepAuto->text());
-    input.RadialStep = ReadStep(ui->edStepAuto2->text());
+    input.E1 = ReadField(InputField::E1, ui->edE1->text());
+    RequireSearchStart(molecule.Model, input.E1, ui->edE1->text());
+    input.E2 = ReadField(InputField::E2, ui->edE2->text());
+    RequireSearchEnd(input.E2, ui->edE2->text());
+    input.CoarseStep = ReadStepField(InputField::CoarseStep, ui->edStepAuto->text());
+    input.RadialStep = ReadStepField(InputField::SearchStep, ui->edStepAuto2->text());
+    RequireRadialStepAtMost(input.RadialStep);
     // The diagram is drawn afresh and the grid cut back once the search has passed everything
     // that could refuse it: a refused search leaves the last one's table and pictures.
     MagnifiedListing listing(
@@ -568,25 +584,36 @@ void TformMain::AutoSearch()
         formStatist->SetAnalysedLevels(levels, lastRun.Model);
         analysisItem->setEnabled(!levels.empty());
     });
+    RunRecord searched = RunRecord::Of(molecule);
+    searched.Search = input;
+    // However the search ends, the caption and the gauge are the window's again; a search that
+    // failed after it listed levels of its own names its run above them.
+    const auto captionBack = qScopeGuard([this] {
+        setWindowTitle(kTitle);
+        ui->pbProgress->SetProgress(0);
+    });
     SearchEnd end = SearchEnd::Finished;
     try {
         end = ::AutoSearch(molecule, input, recording);
     } catch (const Refusal &refusal) {
         throw Exception(RefusalText(refusal).toStdString());
+    } catch (const EMathError &error) {
+        if (listing.Started()) {
+            formStatist->ShowRun(RunDescription(searched), QString());
+            listedModel = molecule.Model;
+        }
+        throw Exception(SearchFailureText(error, ui->edStepAuto->text()).toStdString());
     }
     listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
+    recording.Begin();
     listing.Finish();
     formStatist->show();
-    setWindowTitle(kTitle);
-    ui->pbProgress->SetProgress(0);
     // What the search could not list is read in full above the levels in the statistics window,
     // where no hint replaces it; the status bar shows as much of it as fits, and the whole in
     // its tooltip. Levels the picture could not draw apart are said after it.
     QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
     if (!listing.PictureNote().isEmpty())
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + listing.PictureNote();
-    RunRecord searched = RunRecord::Of(molecule);
-    searched.Search = input;
     formStatist->ShowRun(RunDescription(searched), note);
     listedModel = molecule.Model;
     ShowNote(note);

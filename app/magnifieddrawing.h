@@ -66,8 +66,9 @@ private:
 
 // The search's listing in the statistics grid, caption and gauge, with the levels' lines and
 // traces in every picture. The grid is cut back and `beforeListing` (the diagram drawn afresh)
-// runs at the search's first report, or at Start for a search that ended without one: a search
-// refused before it reports anything leaves the table and the pictures as they were.
+// runs at the search's first level or its limits, or at Start for a search that ended without
+// either: a search refused, or failed, before it lists anything leaves the table and the pictures
+// as they were.
 class MagnifiedListing : public AutoSearchSink {
 public:
     MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
@@ -76,19 +77,14 @@ public:
 
     // Clears the grid for this search and makes ready the pictures' drawings, once.
     void Start();
+    bool Started() const { return started; }
     // Draws the last level into every picture and ends the listing.
     void Finish();
 
-    void Progress(Extended percent) override
-    {
-        Start();
-        listing.Progress(percent);
-    }
-    void Gauge(int percent) override
-    {
-        Start();
-        listing.Gauge(percent);
-    }
+    // The progress alone clears nothing: a search that fails before it lists a level leaves the
+    // last one's table and pictures.
+    void Progress(Extended percent) override { listing.Progress(percent); }
+    void Gauge(int percent) override { listing.Gauge(percent); }
     void Level(const FoundLevel &level) override
     {
         Start();

@@ -1,15 +1,25 @@
 #include "app/parameters.h"
 
+#include "diagram/inputwords.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+
+namespace {
+Extended ReadParameter(InputField field, const QString &text)
+{
+    const Extended value = ReadField(field, text);
+    RequirePositiveParameter(field, value, text);
+    return value;
+}
+} // namespace
 
 void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &bText, const QString &dText,
                       const QString &mText)
 {
-    model.R0 = StrToFloat(r0Text);
-    model.B = StrToFloat(bText);
-    model.D = StrToFloat(dText);
-    model.SetMass(StrToFloat(mText));
+    model.R0 = ReadParameter(InputField::R0, r0Text);
+    model.B = ReadParameter(InputField::B, bText);
+    model.D = ReadParameter(InputField::D, dText);
+    model.SetMass(ReadParameter(InputField::M, mText));
 }
 
-TypedStep ReadStep(const QString &text) { return TypedStep{StrToFloat(text), ShownTextUtf8(text)}; }
+TypedStep ReadStep(const QString &text) { return TypedStep{ReadTypedNumber(text), ShownTextUtf8(text)}; }

@@ -5,11 +5,13 @@
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
 
-// Converts the four texts in the order R0, B, D, M, storing each right after its own conversion,
-// then sets MassFactor and StartShift. A text that is no number raises the conversion error;
-// what was stored before stays stored.
+// Reads the four texts in the order R0, B, D, M, each with either decimal separator, and judges
+// each right after it is read: the first field in that order that holds no positive number is
+// the one the refusal names (diagram/inputwords.h). Each value is stored right after its own
+// reading, then MassFactor and StartShift are set; what was stored before a refusal stays stored.
 void AcceptParameters(MorseModel &model, const QString &r0Text, const QString &bText, const QString &dText,
                       const QString &mText);
 
-// A step field: its number, and its text for a refusal that quotes it.
+// A step's text as a number, with either decimal separator, and its text for a refusal that
+// quotes it; a text that is no number raises the conversion error.
 TypedStep ReadStep(const QString &text);

@@ -22,6 +22,7 @@
 #include "cli/options.h"
 #include "diagram/diagram.h"
 #include "diagram/enginewords.h"
+#include "diagram/inputwords.h"
 #include "diagram/levelanalysis.h"
 #include "diagram/leveldrawing.h"
 #include "diagram/reportdata.h"
@@ -145,13 +146,17 @@ void PrintLevels(const AcceptedMolecule &molecule, Picture &picture, const Level
         const AutoSearchInput input{options.E1, options.E2, options.CoarseStep, options.RadialStep};
         RecordingSearchSink recording(collector, picture.record, molecule, input, options.Square);
         AutoSearch(molecule, input, recording);
+    } catch (const EMathError &error) {
+        failure = std::make_exception_ptr(
+            Exception(SearchFailureText(error, QString::fromStdString(options.CoarseStep.Text)).toStdString()));
     } catch (...) {
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();
     }
     const QString pictureNote = collector.FinishPicture();
-    // A search refused before it ran has no table to print, not even its header.
-    if (failure && !collector.Reported)
+    // A search refused before it ran, or failed before it found a level, has no table to print,
+    // not even its header.
+    if (failure && collector.Levels.empty())
         std::rethrow_exception(failure);
     PrintLine(stdout, "label,energy,v,morse");
     // v is the number of nodes of the level's wave function; morse the exact level with that v.
@@ -183,7 +188,12 @@ void PrintCheck(const AcceptedMolecule &molecule, Picture &picture, const Levels
     ManualCheckDrawing drawing(picture.bitmap, picture.geometry, options.M, options.Square);
     const ManualCheckInput input{*options.Check, options.RadialStep};
     RecordingCheckSink recording(drawing, picture.record, molecule, input, options.Square);
-    const ManualCheckResult result = CheckEnergy(molecule, progression, input, recording);
+    ManualCheckResult result;
+    try {
+        result = CheckEnergy(molecule, progression, input, recording);
+    } catch (const EMathError &error) {
+        throw Exception(CheckFailureText(error, input.E, input.RadialStep).toStdString());
+    }
     recording.Verdict(result);
     PrintLine(stdout, "tail," + FloatToStrF(result.Tail, 12, 0));
     PrintLine(stdout, QStringLiteral("level,") + (result.IsLevel ? "yes" : "no"));
@@ -216,6 +226,16 @@ int Run(const LevelsOptions &options)
 {
     // The kind of run is chosen once, for the diagram, the search or the check, and the report.
     const AcceptedMolecule molecule(MorseModelOf(options.R0, options.B, options.D, options.M));
+
+    // What the window's fields would refuse before the run, refused before anything is printed.
+    const MorseModel &model = molecule.Model;
+    if (options.Check) {
+        RequireCheckableEnergy(model, *options.Check, options.CheckText);
+    } else {
+        RequireSearchStart(model, options.E1, options.E1Text);
+        RequireSearchEnd(options.E2, options.E2Text);
+    }
+    RequireRadialStepAtMost(options.RadialStep);
 
     Picture picture;
     picture.record = RunRecord::Of(molecule);

@@ -9,6 +9,7 @@
 #include "platform/core/errors.h"
 #include "platform/gui/errortext.h"
 #include "platform/gui/numtext.h"
+#include "diagram/inputwords.h"
 #include "physics/molecules.h"
 
 namespace {
@@ -115,9 +116,10 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
     LevelsOptions options;
     options.CoarseStep = Typed(Defaults::CoarseStep);
     std::optional<TypedStep> radialStep;
-    const std::map<QString, Extended *> numbers = {
-        {"--R0", &options.R0}, {"--B", &options.B}, {"--D", &options.D},
-        {"--M", &options.M},   {"--E1", &options.E1}, {"--E2", &options.E2},
+    const std::map<QString, std::pair<Extended *, QString *>> numbers = {
+        {"--R0", {&options.R0, &options.R0Text}}, {"--B", {&options.B, &options.BText}},
+        {"--D", {&options.D, &options.DText}},    {"--M", {&options.M, &options.MText}},
+        {"--E1", {&options.E1, &options.E1Text}}, {"--E2", {&options.E2, &options.E2Text}},
     };
     bool searchOnly = false; // --E1, --E2 or --step given
     bool E2Given = false;
@@ -170,6 +172,8 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
             options.B = parameters.B;
             options.D = parameters.D;
             options.M = parameters.M;
+            for (QString *typed : {&options.R0Text, &options.BText, &options.DText, &options.MText})
+                typed->clear();
         } else if (name == "--png" || name == "--figure" || name == "--data") {
             if (value->isEmpty()) {
                 error = "для " + name + " нужно имя файла";
@@ -188,14 +192,17 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
                 error = name + " ждёт число, а не '" + ShownText(*value) + "'";
                 return std::nullopt;
             }
-            if (name == "--check")
+            if (name == "--check") {
                 options.Check = *number;
-            else if (name == "--step")
+                options.CheckText = *value;
+            } else if (name == "--step") {
                 options.CoarseStep = TypedStep{*number, ShownTextUtf8(*value)};
-            else if (name == "--h")
+            } else if (name == "--h") {
                 radialStep = TypedStep{*number, ShownTextUtf8(*value)};
-            else
-                *numbers.at(name) = *number;
+            } else {
+                *numbers.at(name).first = *number;
+                *numbers.at(name).second = *value;
+            }
             searchOnly = searchOnly || name == "--E1" || name == "--E2" || name == "--step";
             E2Given = E2Given || name == "--E2";
         }
@@ -220,5 +227,28 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
     if (!E2Given)
         options.E2 = options.D;
     options.RadialStep = radialStep ? *radialStep : Typed(options.Check ? Defaults::ManualRadialStep : Defaults::RadialStep);
+    const std::pair<Extended, QString *> written[] = {
+        {options.R0, &options.R0Text}, {options.B, &options.BText}, {options.D, &options.DText},
+        {options.M, &options.MText},   {options.E1, &options.E1Text}, {options.E2, &options.E2Text}};
+    for (const auto &[value, typed] : written)
+        if (typed->isEmpty())
+            *typed = FloatToStr(value);
+    // The parameters as «Принять/Обновить» judges them: in the order R0, B, D, M, then the
+    // potential over the picture's range.
+    try {
+        RequirePositiveParameter(InputField::R0, options.R0, options.R0Text);
+        RequirePositiveParameter(InputField::B, options.B, options.BText);
+        RequirePositiveParameter(InputField::D, options.D, options.DText);
+        RequirePositiveParameter(InputField::M, options.M, options.MText);
+        const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
+        try {
+            DiagramGeometry(AcceptedMolecule(model), PlotGeometry(), options.Width, options.Height);
+        } catch (const EMathError &failure) {
+            throw Exception(UncomputablePotentialText(model, failure).toStdString());
+        }
+    } catch (const Exception &refusal) {
+        error = ErrorText(refusal);
+        return std::nullopt;
+    }
     return options;
 }

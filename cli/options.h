@@ -17,6 +17,9 @@ struct LevelsOptions {
     Extended M = Defaults::M;
     Extended E1 = Defaults::E1;
     Extended E2 = Defaults::E2; // D when --E2 is not given
+    // The texts of R0, B, D, M, E1, E2 and --check as typed, for a refusal that quotes them; the
+    // number as the program writes it where the value was not typed.
+    QString R0Text, BText, DText, MText, E1Text, E2Text, CheckText;
     TypedStep CoarseStep; // edStepAuto
     TypedStep RadialStep; // edStepAuto2, or edStepManual with --check
     bool Square = false;
@@ -38,8 +41,8 @@ constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Parses the arguments after the program name. On a bad option or number returns nothing and
-// sets `error` to a one-line reason. Numbers are read as the program reads its fields, with the
+// Parses the arguments after the program name. On a bad option or number, or parameters that
+// «Принять/Обновить» would refuse, returns nothing and sets `error` to a one-line reason. Numbers are read as the program reads its fields, with the
 // system locale's decimal separator, and with the point as well.
 std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QString &error);
 

@@ -87,12 +87,10 @@ public:
         : inner(inner), record(record), recorder(record), molecule(molecule), input(input), square(square)
     {
     }
-    // The record starts after `inner` has taken the report, which may draw the diagram afresh.
-    void Progress(Extended percent) override
-    {
-        inner.Progress(percent);
-        Begin();
-    }
+    // The record starts at the first level or the limits, after `inner` has taken the report,
+    // which may draw the diagram afresh: a search that fails before it lists anything leaves the
+    // last record as it was.
+    void Progress(Extended percent) override { inner.Progress(percent); }
     void Gauge(int percent) override { inner.Gauge(percent); }
     void Level(const FoundLevel &level) override
     {
@@ -119,9 +117,10 @@ public:
         Begin();
         record.Limits = limits;
     }
+    // Starts the record, once: also for a search that ended (stopped) before it listed anything.
+    void Begin();
 
 private:
-    void Begin();
 
     AutoSearchSink &inner;
     RunRecord &record;

@@ -169,6 +169,22 @@ Extended StrToFloat(const QString &text, QChar separator)
     return negative ? -value : value;
 }
 
+Extended ReadTypedNumber(const QString &text)
+{
+    const QChar separator = DecimalSeparator();
+    try {
+        return StrToFloat(text, separator);
+    } catch (const EConvertError &) {
+        if (separator == u'.')
+            throw;
+        try {
+            return StrToFloat(text, u'.');
+        } catch (const EConvertError &) {
+        }
+        throw;
+    }
+}
+
 QString FloatToStrF(Extended value, int precision, int exponentDigits)
 {
     if (std::isnan(value))

@@ -20,6 +20,10 @@ void ResetDecimalSeparator();
 Extended StrToFloat(const QString &text);
 // The same with the given decimal separator in place of the one in force.
 Extended StrToFloat(const QString &text, QChar separator);
+// A number as a student types it: with the separator in force or with the point. Digits are
+// never grouped and a number has one separator at most, so a text reads one way only. A text
+// that is neither raises the conversion error of the separator in force.
+Extended ReadTypedNumber(const QString &text);
 
 // General format with `precision` significant digits: plain notation when the rounded value
 // 0.d1d2... x 10^x has -3 <= x <= precision, otherwise d.ddd E[-]exp with at least
