@@ -77,14 +77,15 @@ Extended ReadField(InputField field, const QString &text)
     try {
         return ReadTypedNumber(text);
     } catch (const EConvertError &) {
+        // The sentence ends in a letter, so that the error box closes it with its full stop.
         const FieldWords words = Words(field);
-        const QString typed = text.trimmed().isEmpty() ? QStringLiteral("поле пусто")
-                                                      : QStringLiteral("введено '%1'").arg(ShownText(text));
-        const QString separators = DecimalSeparator() == u'.'
-                                       ? QStringLiteral("дробная часть отделяется точкой")
-                                       : QStringLiteral("дробная часть отделяется запятой или точкой");
-        Refuse(QStringLiteral("%1 %2 быть числом %3: %4 (%5)")
-                   .arg(Text(words.quantity), Text(words.must), Range(words.range), typed, separators));
+        const QString separators = DecimalSeparator() == u'.' ? QStringLiteral("дробную часть отделяйте точкой")
+                                                              : QStringLiteral("дробную часть отделяйте запятой или точкой");
+        const QString typed = text.trimmed().isEmpty()
+                                  ? QStringLiteral("поле пусто")
+                                  : QStringLiteral("введено '%1'; %2").arg(ShownText(text), separators);
+        Refuse(QStringLiteral("%1 %2 быть числом %3: %4")
+                   .arg(Text(words.quantity), Text(words.must), Range(words.range), typed));
     }
 }
 

@@ -18,7 +18,8 @@
 enum class InputField { R0, B, D, M, Energy, CheckStep, E1, E2, CoarseStep, SearchStep };
 
 // The number in `text`, typed with the separator in force or with the point, without digit
-// grouping: "Глубина ямы D должна быть числом больше нуля: введено 'abc' (…)" otherwise.
+// grouping: "Глубина ямы D должна быть числом больше нуля, в эВ: введено 'abc'; дробную часть
+// отделяйте точкой" otherwise.
 Extended ReadField(InputField field, const QString &text);
 // A step field: its number, and its text for a refusal that quotes it.
 TypedStep ReadStepField(InputField field, const QString &text);

@@ -97,10 +97,11 @@ TEST_F(MainWindow, DefaultsUseTheLocaleSeparator)
                                        ui().edE, ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
     for (int i = 0; i < fields.size(); ++i)
         EXPECT_EQ(fields[i]->text(), expected[i]) << fields[i]->objectName().toStdString();
-    // A point is refused under a comma locale.
+    // A point is read under a comma locale as well, as morsevib-levels reads it.
     ui().edR0->setText(QStringLiteral("0.7415"));
     Accept();
-    EXPECT_EQ(recorder.Texts(), QStringList{"'0.7415' is not a valid floating point value."});
+    EXPECT_TRUE(recorder.Texts().isEmpty()) << recorder.Texts().join('\n').toStdString();
+    EXPECT_EQ(form->Model().R0, 0.7415L);
 }
 
 TEST_F(MainWindow, StartStateMenusAndEnabling)
@@ -301,13 +302,15 @@ TEST_F(MainWindow, BadInputGivesTheErrorBoxAndTheProgramGoesOn)
     ASSERT_EQ(recorder.boxes.size(), 1);
     EXPECT_EQ(recorder.boxes[0].caption, kProgramTitle);
     EXPECT_EQ(recorder.boxes[0].kind, MessageKind::Error);
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'abc' is not a valid floating point value."));
+    EXPECT_EQ(recorder.boxes[0].text.toStdString(), "Константа Морза B должна быть числом больше нуля, в 1/Å: введено "
+                                                    "'abc'; дробную часть отделяйте " +
+                                                        std::string(DecimalSeparator() == u'.' ? "точкой." : "запятой или точкой."));
     EXPECT_EQ(form->Model().R0, 0); // a refused Accept keeps nothing, not even the fields read before
     EXPECT_FALSE(ui().PageControl1->isEnabled());
 
     ui().edB->setText(QStringLiteral("0"));
-    Accept(); // B = 0: the potential at 0.36 is 0
-    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Floating point division by zero."));
+    Accept(); // B = 0: no well
+    EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Константа Морза B должна быть больше нуля: введено 0."));
     EXPECT_FALSE(ui().PageControl1->isEnabled());
 
     ui().edB->setText(QStringLiteral("1.944"));
@@ -558,19 +561,23 @@ TEST_F(MainWindow, FieldsAreReadInTheirOrder)
     ui().edE->setText(QStringLiteral("a"));
     ui().edStepManual->setText(QStringLiteral("b"));
     ui().Button2->click();
-    EXPECT_EQ(lastBox(), QStringLiteral("'a' is not a valid floating point value."));
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Энергия E должна быть числом"))) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("введено 'a'"))) << lastBox().toStdString();
     ui().edE->setText(QStringLiteral("0.27"));
     ui().Button2->click();
-    EXPECT_EQ(lastBox(), QStringLiteral("'b' is not a valid floating point value."));
+    EXPECT_TRUE(lastBox().startsWith(QStringLiteral("Радиальный шаг должен быть числом"))) << lastBox().toStdString();
+    EXPECT_TRUE(lastBox().contains(QStringLiteral("введено 'b'"))) << lastBox().toStdString();
 
     QLineEdit *const fields[] = {ui().edE1, ui().edE2, ui().edStepAuto, ui().edStepAuto2};
     const char *const good[] = {"0", "1", "0.005", "0.0001"};
+    const char *const named[] = {"Начало интервала E1", "Конец интервала E2", "Шаг поиска", "Радиальный шаг"};
     for (QLineEdit *field : fields)
         field->setText(QStringLiteral("x") + field->objectName());
     for (int k = 0; k < 4; ++k) {
         statist->SetRowCount(5);
         ui().Button3->click();
-        EXPECT_EQ(lastBox(), QStringLiteral("'x%1' is not a valid floating point value.").arg(fields[k]->objectName()));
+        EXPECT_TRUE(lastBox().startsWith(QString::fromUtf8(named[k]) + QStringLiteral(" долж"))) << lastBox().toStdString();
+        EXPECT_TRUE(lastBox().contains(QStringLiteral("введено 'x%1'").arg(fields[k]->objectName()))) << lastBox().toStdString();
         EXPECT_EQ(statist->RowCount(), 5);
         fields[k]->setText(QString::fromUtf8(good[k]));
     }
@@ -610,11 +617,15 @@ TEST(Accept, StoresEachValueAsItIsRead)
         QString texts[4] = {good[0], good[1], good[2], good[3]};
         if (failing < 4)
             texts[failing] = "abc";
+        const char *const named[] = {"Равновесное расстояние R0", "Константа Морза B", "Глубина ямы D",
+                                     "Приведённая масса M"};
         try {
             AcceptParameters(model, texts[0], texts[1], texts[2], texts[3]);
             EXPECT_EQ(failing, 4);
-        } catch (const EConvertError &error) {
-            EXPECT_EQ(error.Message(), "'abc' is not a valid floating point value");
+        } catch (const Exception &error) {
+            ASSERT_LT(failing, 4);
+            EXPECT_EQ(error.Message().rfind(named[failing], 0), 0u) << error.Message();
+            EXPECT_NE(error.Message().find("введено 'abc'"), std::string::npos) << error.Message();
         }
         EXPECT_EQ(model.R0, failing > 0 ? 0.7415L : 1);
         EXPECT_EQ(model.B, failing > 1 ? 1.944L : 2);
@@ -625,21 +636,34 @@ TEST(Accept, StoresEachValueAsItIsRead)
     }
 }
 
-TEST(Accept, ReadsTheLocaleDecimalSeparator)
+// The locale's separator or the point, as morsevib-levels reads them; never digit grouping, and
+// under a point locale no comma.
+TEST(Accept, ReadsTheLocaleDecimalSeparatorAndThePoint)
 {
-    const DecimalSeparatorScope comma(u',');
+    {
+        const DecimalSeparatorScope comma(u',');
+        MorseModel model;
+        AcceptParameters(model, "0,7415", "1.944", "4,7471", "0.7");
+        EXPECT_EQ(model.B, 1.944L);
+        EXPECT_EQ(model.M, 0.7L);
+        EXPECT_EQ(model.StartShift, 0.005L);
+        for (const char *grouped : {"1.234,5", "1,234.5", "1 234"}) {
+            SCOPED_TRACE(grouped);
+            EXPECT_THROW(AcceptParameters(model, "0,7415", "1,944", QString::fromUtf8(grouped), "0,7"), Exception);
+            EXPECT_EQ(model.D, 4.7471L);
+        }
+    }
+    const DecimalSeparatorScope point(u'.');
     MorseModel model;
     try {
-        AcceptParameters(model, "0,7415", "1,944", "4,7471", "0.7");
-        ADD_FAILURE() << "a point was read under a comma locale";
-    } catch (const EConvertError &error) {
-        EXPECT_EQ(error.Message(), "'0.7' is not a valid floating point value");
+        AcceptParameters(model, "0.7415", "1.944", "4.7471", "0,7");
+        ADD_FAILURE() << "a comma was read under a point locale";
+    } catch (const Exception &error) {
+        EXPECT_EQ(QString::fromStdString(error.Message()),
+                  QStringLiteral("Приведённая масса M должна быть числом больше нуля, в а. е. м.: введено '0,7'; "
+                                 "дробную часть отделяйте точкой"));
     }
     EXPECT_EQ(model.D, 4.7471L);
-    EXPECT_EQ(model.M, 0);
-    AcceptParameters(model, "0,7415", "1,944", "4,7471", "0,7");
-    EXPECT_EQ(model.M, 0.7L);
-    EXPECT_EQ(model.StartShift, 0.005L);
 }
 
 // The statistics grid as the search fills it: cut back to the header and one row before, a row

@@ -64,24 +64,24 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         Press press;
         const char *message; // the start of the error box's text
     } cases[] = {
-        {"edStepAuto", "abc", Press::Search, "'abc' is not a valid floating point value."},
-        {"edE2", "x", Press::Search, "'x' is not a valid floating point value."},
+        {"edStepAuto", "abc", Press::Search, "Шаг поиска должен быть числом больше нуля, в эВ: введено 'abc'"},
+        {"edE2", "x", Press::Search, "Конец интервала E2 должен быть числом больше нуля, в эВ: введено 'x'"},
         {"edStepAuto", "0", Press::Search, "Недопустимый шаг '0'"},
         {"edStepAuto2", "0", Press::Search, "Недопустимый шаг '0'"},
         {"edStepAuto2", "1e-9", Press::Search, "Недопустимый шаг '1e-9'"},
-        {"edE", "abc", Press::Check, "'abc' is not a valid floating point value."},
-        {"edStepManual", "abc", Press::Check, "'abc' is not a valid floating point value."},
+        {"edE", "abc", Press::Check, "Энергия E должна быть числом выше -0.001 эВ и ниже глубины ямы D: введено 'abc'"},
+        {"edStepManual", "abc", Press::Check, "Радиальный шаг должен быть числом больше нуля, в ангстремах: введено 'abc'"},
         {"edStepManual", "0", Press::Check, "Недопустимый шаг '0'"},
         {"edE", "5", Press::Check, "Энергия E = 5 эВ не ниже глубины ямы D = 4.7471 эВ"},
-        {"edB", "abc", Press::Accept, "'abc' is not a valid floating point value."},
-        {"edM", "abc", Press::Accept, "'abc' is not a valid floating point value."},
-        {"edB", "0", Press::Accept, "Floating point division by zero."},
+        {"edB", "abc", Press::Accept, "Константа Морза B должна быть числом больше нуля, в 1/Å: введено 'abc'"},
+        {"edM", "abc", Press::Accept, "Приведённая масса M должна быть числом больше нуля, в а. е. м.: введено 'abc'"},
+        {"edB", "0", Press::Accept, "Константа Морза B должна быть больше нуля: введено 0."},
         // A wall so steep that its potential overflows at r = 0: the diagram is laid out, hint
         // and all, before any picture is resized or erased.
-        {"edB", "20000", Press::Accept, "Floating point overflow."},
+        {"edB", "20000", Press::Accept, "Потенциал V(r) = D·(1 − e^(−B·(r − R0)))² не вычисляется на рисунке"},
         // Accept checks again at the energy of the manual page: its step is read and judged first.
         {"edStepManual", "0", Press::Accept, "Недопустимый шаг '0'"},
-        {"edStepManual", "abc", Press::Accept, "'abc' is not a valid floating point value."},
+        {"edStepManual", "abc", Press::Accept, "Радиальный шаг должен быть числом больше нуля, в ангстремах: введено 'abc'"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.field) + " = " + c.text);

@@ -134,7 +134,10 @@ TEST(LevelsCli, ErrorsExitWithOne)
         QString message;
         int levelsBefore;
     } cases[] = {
-        {{"--B", "0"}, "Floating point division by zero.", -1},
+        {{"--check", "-0.5"},
+         "Энергия E = -0.5 эВ ниже дна ямы: связанных уровней там нет, а проверять можно энергии выше -0.001 эВ и "
+         "ниже глубины ямы D = 4.7471 эВ.",
+         -1},
     };
     for (const auto &c : cases) {
         const Outcome run = RunLevels(c.arguments);
@@ -167,7 +170,8 @@ TEST(LevelsCli, ARefusedRunPrintsNothing)
         {{"--check", "0.2689", "--h", "0"}, "Недопустимый шаг '0'"},
         {{"--check", "5"}, "Энергия E = 5 эВ не ниже глубины ямы D = 4.7471 эВ"},
         {{"--check", "4.7471"}, "Энергия E = 4.7471 эВ не ниже глубины ямы D = 4.7471 эВ"},
-        {{"--B", "0"}, "Floating point division by zero."},
+        {{"--molecule", "HCl", "--E1", "-0.5"}, "Начало интервала E1 = -0.5 эВ ниже дна ямы"},
+        {{"--E1", "0", "--E2", "0"}, "Конец интервала E2 = 0 эВ не выше дна ямы"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -85,9 +85,8 @@ TEST(LevelsCliFailures, HostileArgumentsGiveOneLineAndTheirExitCode)
         {{"--E2", "0.5", "--png", "/proc/morsevib-levels.png"}, 1,
          "'" + QDir::toNativeSeparators("/proc/morsevib-levels.png") + "'"}, // read-only
         {{"--E2", "0.5", "--png", dir.path()}, 1, "'" + QDir::toNativeSeparators(dir.path()) + "'"}, // a folder
-        // Without a mass there is no bound level to list (the note says so); a check still
-        // divides by the mass where it draws its first point.
-        {{"--M", "0", "--check", "0.3"}, 1, "Floating point division by zero."},
+        // «Принять/Обновить» refuses such parameters; so does the command line, before anything runs.
+        {{"--M", "0", "--check", "0.3"}, 2, "Приведённая масса M должна быть больше нуля: введено 0"},
         {{"--E1", "1e4933"}, 2, "--E1 ждёт число"},
         {{"--step", "5e-6"}, 1, "Недопустимый шаг '5e-6': поиск занял бы около"},
         {{"--h", "3e-7"}, 1, "Недопустимый шаг '3e-7': поиск занял бы около"},
@@ -162,9 +161,11 @@ TEST(LevelsCliFailures, OutputsAreOneFileEachAndAFailureLeavesNone)
         {{"--data", path("old.csv"), "--png", path("./old.csv")}, {path("old.csv")}, 2, "--png и --data называют"},
         {{"--check", "0.2688", "--figure", path("link.pdf"), "--data", path("old.pdf")}, {path("old.pdf")}, 2,
          "--figure и --data называют один и тот же файл"},
-        // The search or the check fails after its diagram was drawn.
+        // The parameters or the check refused.
         {{"--M", "0", "--check", "0.3", "--png", path("a.png"), "--figure", path("a.pdf"), "--data", path("a.csv")},
-         {path("a.csv")}, 1, "Floating point division by zero."},
+         {path("a.csv")}, 2, "Приведённая масса M должна быть больше нуля: введено 0"},
+        {{"--check", "-0.5", "--png", path("a.png"), "--figure", path("a.pdf"), "--data", path("a.csv")},
+         {path("a.csv")}, 1, "Энергия E = -0.5 эВ ниже дна ямы"},
         // One output cannot be written: none is, in either order.
         {{"--E2", "0.5", "--data", path("d.csv"), "--png", path("missing/p.png")}, {}, 1, "missing"},
         {{"--E2", "0.5", "--png", path("missing/p.png"), "--figure", path("d.pdf"), "--data", path("old.csv")},

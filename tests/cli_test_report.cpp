@@ -361,12 +361,13 @@ TEST(LevelsReport, NoFilesOverADiagramThatCannotBeDrawn)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const Outcome run = RunLevels({QStringLiteral("--D"), QStringLiteral("0"), QStringLiteral("--figure"),
+    const Outcome run = RunLevels({QStringLiteral("--R0"), QStringLiteral("1e5"), QStringLiteral("--figure"),
                                    folder.filePath(QStringLiteral("figure.pdf")), QStringLiteral("--data"),
                                    folder.filePath(QStringLiteral("data.csv"))});
     EXPECT_FALSE(run.crashed);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, QStringList{QStringLiteral("Floating point division by zero.")});
+    EXPECT_EQ(run.exitCode, 2);
+    ASSERT_EQ(run.err.size(), 1);
+    EXPECT_TRUE(run.err[0].startsWith(QStringLiteral("morsevib-levels: Потенциал V(r)"))) << run.err[0].toStdString();
     EXPECT_TRUE(FilesIn(folder.path()).isEmpty()) << FilesIn(folder.path()).join(u' ').toStdString();
 }
 
