@@ -414,6 +414,10 @@ private:
                 return "an empty message box";
             if (box.kind == MessageKind::Error && box.caption != kProgramTitle && box.caption != QStringLiteral("Error"))
                 return "an error box captioned '" + box.caption.toStdString() + "'";
+            // Every refusal is the program's own Russian sentence, never the platform's English.
+            if (box.text.contains(QStringLiteral("floating point"), Qt::CaseInsensitive) ||
+                box.text.contains(QStringLiteral("Unknown error")))
+                return "an error box in the platform's English: " + box.text.toStdString();
         }
         if (!form->isVisible() || !form->isEnabled())
             return "the window is not usable";
