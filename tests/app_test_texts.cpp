@@ -17,6 +17,7 @@
 #include "diagram/leveldrawing.h"
 #include "platform/core/errors.h"
 #include "platform/gui/errortext.h"
+#include "diagram/inputwords.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
 #include "search/collectedsearch.h"
@@ -112,6 +113,46 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfAStepAsTheProgramGivesThem)
         const bool found = std::any_of(quoted.begin(), quoted.end(),
                                        [&](const QRegularExpression &pattern) { return pattern.match(text).hasMatch(); });
         EXPECT_TRUE(found) << refusal.what << ": the help does not quote «" << text.toStdString() << "»";
+    }
+}
+
+// Every refusal of what the student types, and every failure of a run on its way, is quoted in the
+// help as the program words it.
+TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfInputsAsTheProgramGivesThem)
+{
+    const DecimalSeparatorScope comma(u',');
+    const QList<QRegularExpression> quoted = QuotedMessages();
+    const MorseModel h2 = Defaults::Molecule();
+    const auto raising = [](const QString &text) { return [text] { throw Exception(text.toStdString()); }; };
+    const struct {
+        const char *what;
+        std::function<void()> run;
+    } refusals[] = {
+        {"no number in R0", [] { ReadField(InputField::R0, QStringLiteral("abc")); }},
+        {"no number in E", [] { ReadField(InputField::Energy, QStringLiteral("1,2,3")); }},
+        {"no number in a step", [] { ReadField(InputField::CoarseStep, QStringLiteral("x")); }},
+        {"an empty D", [] { ReadField(InputField::D, QString()); }},
+        {"an empty E2", [] { ReadField(InputField::E2, QString()); }},
+        {"R0 of 0", [] { RequirePositiveParameter(InputField::R0, 0, QStringLiteral("0")); }},
+        {"B of -1", [] { RequirePositiveParameter(InputField::B, -1, QStringLiteral("-1")); }},
+        {"an overflowing wall",
+         raising(UncomputablePotentialText(MorseModelOf(1e5L, h2.B, h2.D, h2.M), EOverflow()))},
+        {"a flat wall", raising(UncomputablePotentialText(MorseModelOf(0.36L, h2.B, h2.D, h2.M), EZeroDivide()))},
+        {"E below the well", [&] { RequireCheckableEnergy(h2, -0.5L, QStringLiteral("-0,5")); }},
+        {"E above D", [&] { RequireCheckableEnergy(h2, 5, QStringLiteral("5")); }},
+        {"E1 below the well", [&] { RequireSearchStart(h2, -1, QStringLiteral("-1")); }},
+        {"E1 above D", [&] { RequireSearchStart(h2, 5, QStringLiteral("5")); }},
+        {"E2 of 0", [] { RequireSearchEnd(0, QStringLiteral("0")); }},
+        {"a radial step of 1", [] { RequireRadialStepAtMost(TypedStep{1, "1"}); }},
+        {"a check that failed", raising(CheckFailureText(EOverflow(), 0.3L, TypedStep{0.01L, "0,01"}))},
+        {"a search that failed", raising(SearchFailureText(EInvalidOp(), QStringLiteral("36547")))},
+    };
+    for (const auto &refusal : refusals) {
+        const QString text = Collapsed(BoxText(refusal.run));
+        const bool found = std::any_of(quoted.begin(), quoted.end(),
+                                       [&](const QRegularExpression &pattern) { return pattern.match(text).hasMatch(); });
+        EXPECT_TRUE(found) << refusal.what << ": the help does not quote «" << text.toStdString() << "»";
+        EXPECT_TRUE(text.endsWith(u'.')) << text.toStdString();
     }
 }
 
