@@ -602,7 +602,7 @@ void TformMain::AutoSearch()
             formStatist->ShowRun(RunDescription(searched), QString());
             listedModel = molecule.Model;
         }
-        throw Exception(SearchFailureText(error, ui->edStepAuto->text()).toStdString());
+        throw Exception(SearchFailureText(error, molecule.Model, input.E1, input.E2, input.CoarseStep).toStdString());
     }
     listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
     recording.Begin();

@@ -148,7 +148,7 @@ void PrintLevels(const AcceptedMolecule &molecule, Picture &picture, const Level
         AutoSearch(molecule, input, recording);
     } catch (const EMathError &error) {
         failure = std::make_exception_ptr(
-            Exception(SearchFailureText(error, QString::fromStdString(options.CoarseStep.Text)).toStdString()));
+            Exception(SearchFailureText(error, model, options.E1, options.E2, options.CoarseStep).toStdString()));
     } catch (...) {
         // The levels found before a failure stay listed, as they do in the window.
         failure = std::current_exception();

@@ -169,10 +169,17 @@ QString CheckFailureText(const EMathError &error, Extended E, const TypedStep &s
         .arg(Number(E), QString::fromStdString(step.Text), FailureKind(error));
 }
 
-QString SearchFailureText(const EMathError &error, const QString &coarseStepTyped)
+QString SearchFailureText(const EMathError &error, const MorseModel &model, Extended E1, Extended E2,
+                          const TypedStep &coarseStep)
 {
-    return QStringLiteral("Поиск прерван: расчёт при одной из пробных энергий вышел за пределы чисел программы "
-                          "(%1); уровни, найденные до этого, оставлены. Уменьшите шаг поиска (введено '%2') или "
-                          "сузьте интервал")
-        .arg(FailureKind(error), ShownText(coarseStepTyped.trimmed()));
+    const QString failed = QStringLiteral("Поиск прерван: расчёт при одной из пробных энергий вышел за пределы чисел "
+                                          "программы (%1); уровни, найденные до этого, оставлены. ")
+                               .arg(FailureKind(error));
+    const QString step = QString::fromStdString(coarseStep.Text);
+    const Extended end = std::fmin(E2, model.D);
+    if (coarseStep.Value > end - E1)
+        return failed + QStringLiteral("Шаг поиска '%1' больше самого интервала поиска, от %2 до %3 эВ: возьмите шаг "
+                                       "поиска меньше %4 эВ")
+                            .arg(step, Number(E1), Number(end), Number(end - E1));
+    return failed + QStringLiteral("Уменьшите шаг поиска (введено '%1') или сузьте интервал").arg(step);
 }

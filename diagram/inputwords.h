@@ -51,4 +51,7 @@ void RequireRadialStepAtMost(const TypedStep &step);
 
 // A check or a search whose arithmetic failed on its way, for an input no rule above foresaw.
 QString CheckFailureText(const EMathError &error, Extended E, const TypedStep &step);
-QString SearchFailureText(const EMathError &error, const QString &coarseStepTyped);
+// A coarse step wider than the interval (up to D) is named as the likely cause: the refinement
+// that follows its first sign change walks down by a tenth of it, past the bottom of the well.
+QString SearchFailureText(const EMathError &error, const MorseModel &model, Extended E1, Extended E2,
+                          const TypedStep &coarseStep);

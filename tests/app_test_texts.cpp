@@ -145,7 +145,9 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfInputsAsTheProgramGivesThem)
         {"E2 of 0", [] { RequireSearchEnd(0, QStringLiteral("0")); }},
         {"a radial step of 1", [] { RequireRadialStepAtMost(TypedStep{1, "1"}); }},
         {"a check that failed", raising(CheckFailureText(EOverflow(), 0.3L, TypedStep{0.01L, "0,01"}))},
-        {"a search that failed", raising(SearchFailureText(EInvalidOp(), QStringLiteral("36547")))},
+        {"a search that failed", raising(SearchFailureText(EInvalidOp(), h2, 0, 1, TypedStep{0.005L, "0,005"}))},
+        {"a search that failed at a step wider than its interval",
+         raising(SearchFailureText(EInvalidOp(), h2, 0, 10, TypedStep{36547, "36547"}))},
     };
     for (const auto &refusal : refusals) {
         const QString text = Collapsed(BoxText(refusal.run));
