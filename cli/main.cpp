@@ -312,7 +312,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         // What the error box would say, after the lines that went out.
         std::fflush(stdout);
-        Complain(WithFullStop(ErrorText(e)));
+        Complain(WithFullStop(ShownErrorText(e)));
     }
     // Closing is stdout's last write: a file system that writes late (a network share) reports
     // its failure only here.

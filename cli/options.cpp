@@ -104,8 +104,9 @@ QString LevelsUsage()
         "a Russian locale), without digit grouping.\n"
         "Exit status: 0 done; 1 the search, the check or writing a file failed (the message on\n"
         "stderr, no partial file left; a search or check that would take more than about half a\n"
-        "minute is refused at once); 2 the command line was not understood, or two of --png, --figure\n"
-        "and --data name one file.\n")
+        "minute is refused at once, as is an energy or a step outside what a run can take); 2 the\n"
+        "command line was not understood, two of --png, --figure and --data name one file, or R0, B, D\n"
+        "or M is not positive or gives a potential the picture cannot compute.\n")
         .arg(kDesignClientWidth)
         .arg(kDesignClientHeight)
         .arg(MoleculeNames());

@@ -330,7 +330,22 @@ TEST(DefaultExceptionHandler, GuardedHandlerReturnsNormallyAndTakesSignalArgumen
     handler(true);
     EXPECT_EQ(calls, 2);
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Floating point division by zero."));
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Вычисление не удалось: деление на ноль. Проверьте введённые числа."));
+}
+
+// A failure of the platform's own that no caller worded reaches the student in Russian all the same.
+TEST(DefaultExceptionHandler, ThePlatformsOwnFailuresAreShownInRussian)
+{
+    MessageRecorder recorder;
+    Guarded([] { throw EInvalidOp(); })();
+    Guarded([] { throw EOverflow(); })();
+    Guarded([] { StrToFloat(QStringLiteral("0,3x"), u'.'); })();
+    ASSERT_EQ(recorder.boxes.size(), 3);
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("Вычисление не удалось: недопустимая операция (например, логарифм "
+                                                     "отрицательного числа). Проверьте введённые числа."));
+    EXPECT_EQ(recorder.boxes[1].text, QStringLiteral("Вычисление не удалось: число вышло за наибольшее, какое может "
+                                                     "представить программа (около 10^4932). Проверьте введённые числа."));
+    EXPECT_EQ(recorder.boxes[2].text, QStringLiteral("'0,3x' — не число."));
 }
 
 TEST(MessageBoxes, RealModalBoxHasCaptionIconTextAndOneOk)

@@ -49,7 +49,7 @@ TEST(MessageText, TheErrorBoxShowsTheWholeMessage)
     Guarded([] { throw Exception(std::string("a\0b", 3)); })();
     ResetDecimalSeparator();
     ASSERT_EQ(recorder.boxes.size(), 3);
-    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'1\\0 2' is not a valid floating point value."));
-    EXPECT_EQ(recorder.boxes[1].text, QStringLiteral("'1\\uD800' is not a valid floating point value."));
+    EXPECT_EQ(recorder.boxes[0].text, QStringLiteral("'1\\0 2' — не число."));
+    EXPECT_EQ(recorder.boxes[1].text, QStringLiteral("'1\\uD800' — не число."));
     EXPECT_EQ(recorder.boxes[2].text, Utf16({u'a', 0, u'b', u'.'}));
 }

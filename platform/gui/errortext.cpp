@@ -81,3 +81,21 @@ QString ErrorText(const std::exception &error)
         return QString::fromUtf8(exception->Message().data(), qsizetype(exception->Message().size()));
     return QString::fromUtf8(error.what());
 }
+
+QString ShownErrorText(const std::exception &error)
+{
+    const QString whole = ErrorText(error);
+    if (dynamic_cast<const EOverflow *>(&error))
+        return QStringLiteral("Вычисление не удалось: число вышло за наибольшее, какое может представить программа "
+                              "(около 10^4932). Проверьте введённые числа");
+    if (dynamic_cast<const EZeroDivide *>(&error))
+        return QStringLiteral("Вычисление не удалось: деление на ноль. Проверьте введённые числа");
+    if (dynamic_cast<const EInvalidOp *>(&error))
+        return QStringLiteral("Вычисление не удалось: недопустимая операция (например, логарифм отрицательного "
+                              "числа). Проверьте введённые числа");
+    // "'<text>' is not a valid floating point value": the text as it was quoted.
+    static const QString notANumber = QStringLiteral("' is not a valid floating point value");
+    if (dynamic_cast<const EConvertError *>(&error) && whole.startsWith(u'\'') && whole.endsWith(notANumber))
+        return whole.chopped(notANumber.size()) + QStringLiteral("' — не число");
+    return whole;
+}

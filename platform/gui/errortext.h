@@ -12,6 +12,11 @@ QString WithFullStop(const QString &message);
 // otherwise what() says.
 QString ErrorText(const std::exception &error);
 
+// The same, where the failure is one of the platform's own, a conversion or a floating-point
+// operation that no caller worded for the student: a Russian sentence in place of the platform's
+// English. The window's error box and morsevib-levels show this.
+QString ShownErrorText(const std::exception &error);
+
 // The text with every character shown: control characters and lone UTF-16 surrogates, which a
 // message box would drop or the conversion to UTF-8 would turn into '?', are written as escapes
 // (\0, \t, \n, \r, \uXXXX); a text too long to read in a box is cut in the middle with "…".

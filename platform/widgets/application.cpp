@@ -25,7 +25,7 @@ void TApplication::HandleException(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        message = ErrorText(e);
+        message = ShownErrorText(e);
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }
