@@ -561,7 +561,7 @@ void TformMain::AutoSearch()
     RequireSearchEnd(input.E2, ui->edE2->text());
     input.CoarseStep = ReadStepField(InputField::CoarseStep, ui->edStepAuto->text());
     input.RadialStep = ReadStepField(InputField::SearchStep, ui->edStepAuto2->text());
-    RequireRadialStepAtMost(input.RadialStep);
+    RequireSearchSteps(molecule.Model, input.E1, input.E2, input.CoarseStep, input.RadialStep);
     // The diagram is drawn afresh and the grid cut back once the search has passed everything
     // that could refuse it: a refused search leaves the last one's table and pictures.
     MagnifiedListing listing(

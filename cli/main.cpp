@@ -231,11 +231,12 @@ int Run(const LevelsOptions &options)
     const MorseModel &model = molecule.Model;
     if (options.Check) {
         RequireCheckableEnergy(model, *options.Check, options.CheckText);
+        RequireRadialStepAtMost(options.RadialStep);
     } else {
         RequireSearchStart(model, options.E1, options.E1Text);
         RequireSearchEnd(options.E2, options.E2Text);
+        RequireSearchSteps(model, options.E1, options.E2, options.CoarseStep, options.RadialStep);
     }
-    RequireRadialStepAtMost(options.RadialStep);
 
     Picture picture;
     picture.record = RunRecord::Of(molecule);

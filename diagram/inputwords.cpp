@@ -162,6 +162,18 @@ void RequireRadialStepAtMost(const TypedStep &step)
                    .arg(QString::fromStdString(step.Text), Number(kLongestRadialStep)));
 }
 
+void RequireSearchSteps(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
+                        const TypedStep &radialStep)
+{
+    // The search runs up to D where E2 lies above it.
+    try {
+        RequireAdvancingStep(coarseStep, E1, std::fmin(E2, model.D));
+    } catch (const Refusal &refusal) {
+        Refuse(RefusalText(refusal));
+    }
+    RequireRadialStepAtMost(radialStep);
+}
+
 QString CheckFailureText(const EMathError &error, Extended E, const TypedStep &step)
 {
     return QStringLiteral("Проверка прервана: расчёт при E = %1 эВ с шагом '%2' вышел за пределы чисел программы "

@@ -48,6 +48,10 @@ void RequireSearchEnd(Extended E2, const QString &typed);
 // that cannot advance ("Недопустимый шаг '…': …").
 constexpr Extended kLongestRadialStep = 0.1L; // A
 void RequireRadialStepAtMost(const TypedStep &step);
+// A search's two steps in the order of their fields: the coarse step that cannot carry the
+// energy across the interval (the engine's own refusal, in its words), then the radial step.
+void RequireSearchSteps(const MorseModel &model, Extended E1, Extended E2, const TypedStep &coarseStep,
+                        const TypedStep &radialStep);
 
 // A check or a search whose arithmetic failed on its way, for an input no rule above foresaw.
 QString CheckFailureText(const EMathError &error, Extended E, const TypedStep &step);
