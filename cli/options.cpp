@@ -53,11 +53,15 @@ QString MoleculeNames()
 }
 
 // The file a name leads to: the file itself where it exists (links followed), else the name in its
-// folder where that exists, else the name made absolute. Two outputs that lead to one file would
+// folder where that exists, else the name made absolute. A link whose file is not there yet leads
+// to the name it holds: writing through it makes that file. Two outputs that lead to one file would
 // leave only the one written last.
 QString FileLedTo(const QString &name)
 {
-    const QFileInfo file(name);
+    QFileInfo file(name);
+    // As many links as the system follows before it gives up on a loop.
+    for (int link = 0; link < 40 && file.isSymLink() && !file.exists(); ++link)
+        file = QFileInfo(file.symLinkTarget());
     if (const QString canonical = file.canonicalFilePath(); !canonical.isEmpty())
         return canonical;
     if (const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath(); !folder.isEmpty())

@@ -161,6 +161,11 @@ TEST(LevelsCliFailures, OutputsAreOneFileEachAndAFailureLeavesNone)
         {{"--data", path("old.csv"), "--png", path("./old.csv")}, {path("old.csv")}, 2, "--png и --data называют"},
         {{"--check", "0.2688", "--figure", path("link.pdf"), "--data", path("old.pdf")}, {path("old.pdf")}, 2,
          "--figure и --data называют один и тот же файл"},
+        // A link whose file is not there yet leads to where the file would be written, also through
+        // another link.
+        {{"--E2", "1", "--figure", path("dangling.pdf"), "--data", path("t.pdf")}, {}, 2,
+         "--figure и --data называют один и тот же файл"},
+        {{"--E2", "1", "--png", path("t.pdf"), "--data", path("chain.pdf")}, {}, 2, "--png и --data называют"},
         // The parameters or the check refused.
         {{"--M", "0", "--check", "0.3", "--png", path("a.png"), "--figure", path("a.pdf"), "--data", path("a.csv")},
          {path("a.csv")}, 2, "Приведённая масса M должна быть больше нуля: введено 0"},
@@ -174,11 +179,15 @@ TEST(LevelsCliFailures, OutputsAreOneFileEachAndAFailureLeavesNone)
     };
 #ifndef _WIN32
     ASSERT_TRUE(QFile::link(path("old.pdf"), path("link.pdf")));
+    // As `ln -s t.pdf dangling.pdf` makes it: the target named relative to the link's folder.
+    ASSERT_EQ(symlink("t.pdf", path("dangling.pdf").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(symlink("dangling.pdf", path("chain.pdf").toLocal8Bit().constData()), 0);
 #endif
     for (const auto &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
 #ifdef _WIN32
-        if (c.arguments.contains(path("link.pdf")))
+        if (c.arguments.contains(path("link.pdf")) || c.arguments.contains(path("dangling.pdf")) ||
+            c.arguments.contains(path("chain.pdf")))
             continue;
 #endif
         for (const QString &file : c.oldFiles)
