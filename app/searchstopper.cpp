@@ -88,6 +88,12 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
     }
     if (!toWidget)
         return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Every key comes here as a key press, before any window's shortcut can take it: the
+        // analysis window's Esc would close it, not stop the search.
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
         // Esc, or Alt with the underlined letter of «Стоп», as a click on the button would.
         const auto *key = static_cast<QKeyEvent *>(event);
@@ -96,8 +102,7 @@ bool SearchStopper::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // The button's own clicks go through: its handler takes a click during a search as «Стоп».
-    if (watched == button && event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
-        event->type() != QEvent::ShortcutOverride)
+    if (watched == button && event->type() != QEvent::KeyRelease)
         return false;
     return true;
 }

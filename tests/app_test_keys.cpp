@@ -1,7 +1,9 @@
 // Keys with Alt in the main window: Alt with a letter that names nothing types nothing into a
 // field (a desktop program ignores such a key), whatever the keyboard layout; Alt with the
-// underlined letter of «Стоп» stops the search that is running.
+// underlined letter of «Стоп» stops the search that is running; Esc stops it from any of the
+// program's windows.
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,12 +12,15 @@
 
 #include <memory>
 
+#include "app/analysiswindow.h"
 #include "app/formmain.h"
 #include "app/formstatist.h"
 #include "app/pagecontrol.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
+#include "platform/widgets/helpviewer.h"
 #include "tests/scopes.h"
+#include "tests/testpaths.h"
 #include "ui_formmain.h"
 
 namespace {
@@ -93,6 +98,44 @@ TEST_F(KeysTest, AltWithTheUnderlinedLetterOfStopStopsTheSearch)
     EXPECT_EQ(ui.edE1->text(), QStringLiteral("0"));
     EXPECT_LT(statist->RowCount() - 2, 17); // the whole search finds 17
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+}
+
+// Whichever of the program's windows the student is in when a search takes too long, Esc stops
+// it: also the analysis window, whose own Esc closes it, and the help window.
+TEST_F(KeysTest, EscStopsTheSearchFromEveryWindow)
+{
+    const HelpFileScope helpFile(QFileInfo(ProgramPath()).absolutePath() + QStringLiteral("/morsevib.hlp"));
+    Ui::TformMain &ui = form->Form();
+    ui.PageControl1->setCurrentIndex(1);
+    ui.edStepAuto2->setText(QStringLiteral("0.00001"));
+    statist->show();
+    statist->AnalysisClick();
+    TApplication::Instance().HelpCommand(HELP_CONTENTS, 0);
+    ASSERT_NE(HelpViewer::Instance().Window(), nullptr);
+    const struct {
+        const char *name;
+        QWidget *window;
+    } windows[] = {{"main", form.get()},
+                   {"statistics", statist.get()},
+                   {"analysis", statist->AnalysisWindow()},
+                   {"help", HelpViewer::Instance().Window()}};
+    for (const auto &[name, window] : windows) {
+        SCOPED_TRACE(name);
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window = window] { return QApplication::activeWindow() == window; }));
+        form->StatusPanel(0)->clear();
+        QTimer::singleShot(0, form.get(), [window = window] {
+            QWidget *focused = window->focusWidget() ? window->focusWidget() : window;
+            QTest::keyClick(focused, Qt::Key_Escape);
+        });
+        ui.Button3->click();
+        EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Поиск остановлен."));
+        EXPECT_LT(statist->RowCount() - 2, 17); // the whole search finds 17
+        EXPECT_TRUE(window->isVisible()) << "the Esc that stopped the search closed the window too";
+    }
+    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
+    HelpViewer::Instance().Quit();
 }
 
 } // namespace
