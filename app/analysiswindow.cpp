@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "app/listedparameters.h"
 #include "diagram/levelanalysis.h"
 #include "platform/gui/numtext.h"
 #include "platform/gui/windowfont.h"
@@ -28,12 +29,24 @@ void AnalysisPlot::SetAnalysis(const BirgeSponerAnalysis &shown)
     update();
 }
 
+void AnalysisPlot::SetOutdated(bool greyed)
+{
+    outdated = greyed;
+    update();
+}
+
 QSize AnalysisPlot::sizeHint() const { return QSize(kPlotWidth, kPlotHeight); }
 
 void AnalysisPlot::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     PaintAnalysisPlot(painter, QRectF(rect()).adjusted(4, 4, -4, -4), analysis, DecimalSeparator(), kWindowFontPixels);
+    // Washed over with the window's colour, the plot reads as the greyed rows of the table do.
+    if (outdated) {
+        QColor veil = palette().color(QPalette::Window);
+        veil.setAlpha(170);
+        painter.fillRect(rect(), veil);
+    }
 }
 
 TformAnalysis::TformAnalysis(QWidget *owner)
@@ -44,6 +57,14 @@ TformAnalysis::TformAnalysis(QWidget *owner)
     setFont(WindowFont());
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
+    warning = new QLabel(this);
+    warning->setTextFormat(Qt::PlainText);
+    warning->setWordWrap(true);
+    QPalette red = warning->palette();
+    red.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    warning->setPalette(red);
+    warning->hide();
+    layout->addWidget(warning);
     plot = new AnalysisPlot(this);
     text = new QLabel(this);
     text->setTextFormat(Qt::PlainText);
@@ -66,8 +87,33 @@ TformAnalysis::TformAnalysis(QWidget *owner)
 void TformAnalysis::ShowAnalysis(const std::vector<VibrationalLevel> &levels, const MorseModel &model)
 {
     analysis = AnalyseLevels(levels);
+    analysedModel = model;
+    lines = AnalysisLines(analysis, model, DecimalSeparator()).join(u'\n');
     plot->SetAnalysis(analysis);
-    text->setText(AnalysisLines(analysis, model, DecimalSeparator()).join(u'\n'));
+    ShowText();
 }
 
-QString TformAnalysis::Text() const { return text->text(); }
+void TformAnalysis::ParametersAccepted(const MorseModel &accepted)
+{
+    acceptedModel = accepted;
+    ShowText();
+}
+
+void TformAnalysis::ShowText()
+{
+    outdated = acceptedModel && !lines.isEmpty() && !SameParameters(analysedModel, *acceptedModel);
+    warning->setText(outdated ? OutdatedLevelsWarning() : QString());
+    warning->setVisible(outdated);
+    plot->SetOutdated(outdated);
+    // The rows of the statistics window greyed are drawn so.
+    QPalette look = palette();
+    if (outdated)
+        look.setColor(QPalette::WindowText, look.color(QPalette::Disabled, QPalette::Text));
+    text->setPalette(look);
+    text->setText(lines);
+}
+
+QString TformAnalysis::Text() const
+{
+    return outdated ? warning->text() + QStringLiteral("\n\n") + text->text() : text->text();
+}

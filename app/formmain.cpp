@@ -132,11 +132,6 @@ QString RunDescription(const RunRecord &run)
     return QStringLiteral("Найдены для:\n") + ParameterCaption(run, DecimalSeparator()).split(QStringLiteral(";  ")).join(u'\n');
 }
 
-bool SameMolecule(const MorseModel &a, const MorseModel &b)
-{
-    return a.R0 == b.R0 && a.B == b.B && a.D == b.D && a.M == b.M;
-}
-
 } // namespace
 
 TformMain::TformMain(bool noquestParameter, QWidget *parent)
@@ -400,8 +395,8 @@ void TformMain::Button1Click()
         lastRun = RunRecord::Of(molecule);
         // The note of the last search belongs to it: it goes with the parameters it was made for.
         ShowNote(QString());
-        if (listedModel && !SameMolecule(*listedModel, molecule.Model))
-            formStatist->MarkOutdated();
+        if (formStatist)
+            formStatist->ParametersAccepted(molecule.Model);
     };
     if (ManualCheckReruns())
         CheckEnergy(molecule, redraw);
@@ -421,7 +416,9 @@ void TformMain::Button1Click()
 
 // The fields show the values as the program writes numbers, and Accept reads them back: the
 // table's values are those a field's text reads as (physics/molecules.h), so the molecule is
-// computed with exactly what the student sees.
+// computed with exactly what the student sees. The trial energy typed for the molecule before
+// means nothing in the new well (it may lie above its depth): the manual page starts at 0, as at
+// start-up, so that the choice draws the plain diagram and is never refused for it.
 void TformMain::ChooseMolecule(const Molecule &molecule)
 {
     const MorseParameters parameters = MoleculeParameters(molecule);
@@ -430,6 +427,7 @@ void TformMain::ChooseMolecule(const Molecule &molecule)
     ui->edD->setText(FloatToStr(parameters.D));
     ui->edM->setText(FloatToStr(parameters.M));
     ui->edE2->setText(FloatToStr(parameters.D));
+    ui->edE->setText(FloatToStr(0));
     Button1Click();
 }
 
@@ -598,10 +596,8 @@ void TformMain::AutoSearch()
     } catch (const Refusal &refusal) {
         throw Exception(RefusalText(refusal).toStdString());
     } catch (const EMathError &error) {
-        if (listing.Started()) {
-            formStatist->ShowRun(RunDescription(searched), QString());
-            listedModel = molecule.Model;
-        }
+        if (listing.Started())
+            formStatist->ShowRun(RunDescription(searched), QString(), molecule.Model);
         throw Exception(SearchFailureText(error, molecule.Model, input.E1, input.E2, input.CoarseStep).toStdString());
     }
     listing.Start(); // a search that reported nothing still ends with its empty table and a fresh diagram
@@ -614,8 +610,7 @@ void TformMain::AutoSearch()
     QString note = end == SearchEnd::Stopped ? kSearchStopped : listing.Note();
     if (!listing.PictureNote().isEmpty())
         note += (note.isEmpty() ? QString() : QStringLiteral(" ")) + listing.PictureNote();
-    formStatist->ShowRun(RunDescription(searched), note);
-    listedModel = molecule.Model;
+    formStatist->ShowRun(RunDescription(searched), note, molecule.Model);
     ShowNote(note);
 }
 

@@ -115,7 +115,5 @@ private:
     // What the last search or check reported, with the molecule it ran for: the figure and the
     // data are made from it. Accept starts it anew with the molecule alone.
     RunRecord lastRun;
-    // The molecule whose levels the statistics window lists, once a search has listed any.
-    std::optional<MorseModel> listedModel;
     std::unique_ptr<MagnifiedPictures> pictures; // the view's picture at each magnification
 };

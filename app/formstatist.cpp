@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "app/analysiswindow.h"
+#include "app/listedparameters.h"
 #include "platform/gui/delimitedtext.h"
 #include "platform/gui/numtext.h"
 #include "platform/gui/savefile.h"
@@ -190,31 +191,41 @@ void TformStatist::FormShow()
     statItem->setChecked(true);
 }
 
-void TformStatist::ShowRun(const QString &description, const QString &note)
+void TformStatist::ShowRun(const QString &description, const QString &note, const MorseModel &model)
 {
-    QPalette current = palette();
-    ui->StringGrid1->setPalette(current);
-    ui->laRun->setPalette(current);
-    ui->laRun->setText(note.isEmpty() ? description : description + QStringLiteral("\n\n") + note);
-    ui->laRun->show();
-    outdated = false;
+    runDescription = description;
+    runNote = note;
+    listedModel = model;
+    ShowRunText();
 }
 
-// The rows stay, to be read and copied, but greyed and headed by what they belong to.
-void TformStatist::MarkOutdated()
+void TformStatist::ParametersAccepted(const MorseModel &accepted)
 {
-    if (outdated || ui->laRun->isHidden())
+    acceptedModel = accepted;
+    analysisWindow->ParametersAccepted(accepted);
+    ShowRunText();
+}
+
+// Rows of other parameters stay, to be read and copied, but greyed and headed by what they
+// belong to.
+void TformStatist::ShowRunText()
+{
+    if (!listedModel)
         return;
-    outdated = true;
-    QPalette grey = palette();
-    grey.setColor(QPalette::Text, grey.color(QPalette::Disabled, QPalette::Text));
-    ui->StringGrid1->setPalette(grey);
-    QPalette warning = palette();
-    warning.setColor(QPalette::WindowText, QColor(160, 0, 0));
-    ui->laRun->setPalette(warning);
-    ui->laRun->setText(QStringLiteral("Параметры изменены: эти уровни найдены для прежних. "
-                                      "Нажмите «Поиск», чтобы найти уровни новых.\n\n") +
-                       ui->laRun->text());
+    outdated = acceptedModel && !SameParameters(*listedModel, *acceptedModel);
+    QPalette rows = palette();
+    QPalette text = palette();
+    if (outdated) {
+        rows.setColor(QPalette::Text, rows.color(QPalette::Disabled, QPalette::Text));
+        text.setColor(QPalette::WindowText, QColor(160, 0, 0));
+    }
+    ui->StringGrid1->setPalette(rows);
+    ui->laRun->setPalette(text);
+    QString shown = runNote.isEmpty() ? runDescription : runDescription + QStringLiteral("\n\n") + runNote;
+    if (outdated)
+        shown = OutdatedLevelsWarning() + QStringLiteral("\n\n") + shown;
+    ui->laRun->setText(shown);
+    ui->laRun->show();
 }
 
 QString TformStatist::RunText() const { return ui->laRun->isHidden() ? QString() : ui->laRun->text(); }

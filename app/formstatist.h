@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/leveltable.h"
 #include "physics/birgesponer.h"
@@ -38,10 +39,12 @@ public:
     void SaveTable1Click();
 
     // Above the grid: the parameters and steps the levels were found with (`description`), then
-    // what the search could not list and why (`note`, may be empty), in full.
-    void ShowRun(const QString &description, const QString &note);
-    // After an Accept of other parameters: the rows are those of the parameters before, and say so.
-    void MarkOutdated();
+    // what the search could not list and why (`note`, may be empty), in full. The rows are those
+    // of `model`.
+    void ShowRun(const QString &description, const QString &note, const MorseModel &model);
+    // After every Accept: the rows are current when they are those of the accepted parameters;
+    // else they stay, greyed and headed by what they belong to. So does the analysis of them.
+    void ParametersAccepted(const MorseModel &accepted);
     bool Outdated() const { return outdated; }
     // What the text above the grid says; empty before the first search.
     QString RunText() const;
@@ -66,6 +69,7 @@ protected:
 private:
     void FormShow();
     void FormHide();
+    void ShowRunText();
     void StyleFixedCells(int firstRow);
     // The header and the given level rows (all when empty), blank rows left out.
     QList<QStringList> Rows(const QList<int> &levelRows) const;
@@ -81,5 +85,10 @@ private:
     std::vector<VibrationalLevel> analysedLevels;
     MorseModel analysedModel;
     bool shownBefore = false;
+    // What the text above the grid says of the rows, and the parameters they were found with.
+    QString runDescription;
+    QString runNote;
+    std::optional<MorseModel> listedModel;
+    std::optional<MorseModel> acceptedModel;
     bool outdated = false;
 };

@@ -442,7 +442,8 @@ TEST_F(MainWindow, AutomaticSearchListsLevelsAndResetsCaptionAndGauge)
 // the parameters and steps they were found with, in the locale's separators; the status bar shows
 // what fits of it and the whole in its tooltip, and a hint passing over a control leaves the
 // statistics window's text as it is. The next search that lists everything clears the note; an
-// Accept of other parameters marks the rows as those of the parameters before. Each row carries v.
+// Accept of other parameters marks the rows as those of the parameters before, one of theirs
+// again as theirs. Each row carries v.
 TEST_F(MainWindow, TheStatisticsWindowSaysWhatItsLevelsBelongToAndWhatASearchCouldNotList)
 {
     SetDecimalSeparator(u',');
@@ -495,6 +496,17 @@ TEST_F(MainWindow, TheStatisticsWindowSaysWhatItsLevelsBelongToAndWhatASearchCou
     Accept();
     EXPECT_TRUE(statist->Outdated());
     EXPECT_TRUE(statist->RunText().startsWith(QStringLiteral("Параметры изменены"))) << statist->RunText().toStdString();
+    // Back to the parameters they were found with: the rows are theirs again, as they were.
+    ui().edD->setText(QStringLiteral("1,5556"));
+    Accept();
+    EXPECT_FALSE(statist->Outdated());
+    EXPECT_FALSE(statist->RunText().startsWith(QStringLiteral("Параметры изменены"))) << statist->RunText().toStdString();
+    EXPECT_EQ(statist->StringGrid1()->palette().color(QPalette::Text), statist->palette().color(QPalette::Text));
+    ui().edD->setText(QStringLiteral("1,6"));
+    Accept();
+    EXPECT_TRUE(statist->Outdated());
+    EXPECT_NE(statist->StringGrid1()->palette().color(QPalette::Text), statist->palette().color(QPalette::Text));
+    EXPECT_EQ(statist->RunText().count(QStringLiteral("Параметры изменены")), 1) << statist->RunText().toStdString();
     ui().Button3->click();
     EXPECT_FALSE(statist->Outdated());
     EXPECT_TRUE(statist->RunText().contains(QStringLiteral("D = 1,6 эВ"))) << statist->RunText().toStdString();

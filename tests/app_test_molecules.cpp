@@ -89,6 +89,29 @@ TEST(MoleculeMenu, ReplacesWhatWasTyped)
     EXPECT_EQ(form.Model().B, co.B);
 }
 
+// A molecule is chosen whatever the manual page holds: a trial energy typed for the molecule
+// before, above the new one's depth, neither refuses the choice nor is checked against the new
+// well; the field is set back to 0, where a new molecule starts.
+TEST(MoleculeMenu, AChoiceIsNeverRefusedByTheManualPage)
+{
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    form.Form().edE->setText(FloatToStr(2.8457L));
+    form.Form().Button2->click(); // a check on H₂, below its depth
+    ASSERT_TRUE(window.recorder.boxes.empty());
+    MoleculeItem(form, "I2")->trigger();
+    EXPECT_TRUE(window.recorder.boxes.empty()) << window.recorder.Texts().join('\n').toStdString();
+    const MorseParameters iodine = MoleculeParameters(*FindMolecule("I2"));
+    EXPECT_TRUE(SameModel(form.Model(), MorseModelOf(iodine.R0, iodine.B, iodine.D, iodine.M)));
+    EXPECT_EQ(form.Form().edE->text(), QStringLiteral("0"));
+    EXPECT_TRUE(form.LastRun().Curves.empty()) << "the picture shows a check the student did not ask for";
+    // The student's own Accept of the fields still checks what the field holds.
+    form.Form().edE->setText(FloatToStr(0.5L));
+    form.Form().Button1->click();
+    EXPECT_TRUE(window.recorder.boxes.empty()) << window.recorder.Texts().join('\n').toStdString();
+    EXPECT_FALSE(form.LastRun().Curves.empty());
+}
+
 // After a search the analysis is offered; it analyses the levels listed, by v, beside the Morse
 // values of the well they were found in, and says when there are too few.
 TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
@@ -127,6 +150,45 @@ TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
     EXPECT_FALSE(analysis.Analysis().Fitted());
     EXPECT_TRUE(analysis.Text().contains(QStringLiteral("нужны хотя бы три уровня подряд"))) << analysis.Text().toStdString();
     EXPECT_TRUE(window.recorder.boxes.empty());
+}
+
+// The analysis window shows the levels of the accepted parameters as theirs, and levels found
+// for others greyed, under the words the statistics window uses: after an Accept or a molecule
+// chosen, open or opened afterwards, until the parameters are theirs again or a search is made.
+TEST(LevelAnalysisWindow, MarksTheLevelsOfOtherParameters)
+{
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    TformStatist &statist = *window.statist;
+    form.Form().PageControl1->setCurrentIndex(1);
+    form.Form().Button3->click();
+    statist.AnalysisButton()->click();
+    TformAnalysis &analysis = *statist.AnalysisWindow();
+    const QString current = analysis.Text();
+    const QString outdated = QStringLiteral("Параметры изменены");
+    ASSERT_FALSE(current.startsWith(outdated));
+
+    MoleculeItem(form, "HCl")->trigger();
+    EXPECT_TRUE(analysis.Text().startsWith(outdated)) << analysis.Text().toStdString();
+    EXPECT_TRUE(analysis.Text().endsWith(current)) << "the levels and the Morse values they were found with stay";
+    analysis.hide();
+    statist.AnalysisButton()->click();
+    EXPECT_TRUE(analysis.Text().startsWith(outdated)) << "opened again: " << analysis.Text().toStdString();
+    EXPECT_TRUE(analysis.Outdated());
+
+    MoleculeItem(form, "H2")->trigger();
+    EXPECT_EQ(analysis.Text(), current);
+    EXPECT_FALSE(analysis.Outdated());
+
+    form.Form().edD->setText(FloatToStr(4.7L));
+    form.Form().Button1->click();
+    EXPECT_TRUE(analysis.Text().startsWith(outdated));
+    form.Form().edE2->setText(FloatToStr(4.7L));
+    form.Form().Button3->click();
+    EXPECT_FALSE(analysis.Outdated());
+    EXPECT_TRUE(analysis.Text().contains(QStringLiteral("(Морзе: 4") + DecimalSeparator() + QStringLiteral("7;")))
+        << analysis.Text().toStdString();
+    EXPECT_TRUE(window.recorder.boxes.empty()) << window.recorder.Texts().join('\n').toStdString();
 }
 
 // The help book's page for the teacher lists every molecule with the values its fields get.
