@@ -12,16 +12,25 @@
 // typed field by field, whole wells far from H2 are typed, accepted and searched (narrow, shallow,
 // light and deep, heavy) with steps from coarse to very fine: the work made before a search or a
 // check can be stopped, or refused, stays within each action's bound on CPU time.
+// The levels listed are judged after every action too: the statistics window's text names the
+// parameters and steps of the search its rows come from; its rows, and the analysis window's
+// levels, are current exactly when the accepted parameters are theirs; a copy or a saved table
+// holds the header and every row the grid lists.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -35,13 +44,17 @@
 #include <string>
 #include <vector>
 
+#include "app/analysiswindow.h"
 #include "app/formmain.h"
 #include "app/formstatist.h"
+#include "app/listedparameters.h"
 #include "app/magnifiedpictures.h"
 #include "app/pagecontrol.h"
 #include "controls/dragimage.h"
+#include "diagram/reporttext.h"
 #include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
+#include "tests/filechooserstub.h"
 #include "tests/mainwindow.h"
 #include "tests/messagerecorder.h"
 #include "ui_formmain.h"
@@ -53,7 +66,7 @@ constexpr qint64 kActionLimitMs = 20000; // generous for a sanitizer build; a ha
 // that nothing can stop (a refusal made late, a layout not bounded). Generous for a sanitizer build.
 constexpr double kActionCpuLimitSeconds = 20;
 
-enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist, Well };
+enum class Kind { Type, Click, Enter, Tab, Menu, Resize, Wheel, Drag, Key, Statist, Analysis, Table, Well, Molecule };
 
 // Wells whose levels the runs must follow, and steps that test the bound of their work.
 struct ExtremeWell {
@@ -93,7 +106,8 @@ const char *const kFieldNames[] = {"edR0", "edB", "edD", "edM", "edStepManual", 
 
 std::string Describe(const Action &action)
 {
-    static const char *names[] = {"type", "click", "enter", "tab", "menu", "resize", "wheel", "drag", "key", "statist", "well"};
+    static const char *names[] = {"type",    "click",    "enter", "tab",   "menu", "resize", "wheel",
+                                  "drag",    "key",      "statist", "analysis", "table", "well", "molecule"};
     std::string line = std::string(names[int(action.kind)]) + " ";
     if (action.kind == Kind::Type)
         return line + kFieldNames[action.a % std::size(kFieldNames)] + " '" + action.text.left(60).toStdString() +
@@ -102,6 +116,8 @@ std::string Describe(const Action &action)
         return line + "Button" + std::to_string(action.a % 3 + 1);
     if (action.kind == Kind::Tab)
         return line + std::to_string(action.a % 2);
+    if (action.kind == Kind::Molecule)
+        return line + std::string(Molecules()[action.a % Molecules().size()].Name) + (action.b % 4 ? " searched" : "");
     if (action.kind == Kind::Well) {
         const ExtremeWell &well = kExtremeWells[action.a % std::size(kExtremeWells)];
         return line + well.R0 + " " + well.B + " " + well.D + " " + well.M + " step " +
@@ -148,19 +164,40 @@ QString RandomText(std::mt19937_64 &random)
     }
 }
 
+// The cells of a line of delimited text: a quoted cell may hold the separator, and "" a quote.
+QStringList Cells(const QString &line, QChar separator)
+{
+    QStringList cells{QString()};
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"' && quoted && i + 1 < line.size() && line[i + 1] == u'"')
+            cells.last() += line[++i];
+        else if (c == u'"')
+            quoted = !quoted;
+        else if (c == separator && !quoted)
+            cells.append(QString());
+        else
+            cells.last() += c;
+    }
+    return cells;
+}
+
 std::vector<Action> RandomActions(std::uint64_t seed, int count)
 {
     std::mt19937_64 random(seed);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     std::vector<Action> actions;
     for (int i = 0; i < count; ++i) {
-        Action action{Kind(pick(10)), pick(1 << 16), pick(1 << 16), {}};
+        Action action{Kind(pick(int(Kind::Well))), pick(1 << 16), pick(1 << 16), {}};
         // Accept, the check and the search are what a student does most; a whole well far from
         // H2, with its check and search, takes most of a second.
         if (pick(4) == 0)
             action.kind = Kind::Click;
         else if (pick(60) == 0)
             action.kind = Kind::Well;
+        else if (pick(40) == 0)
+            action.kind = Kind::Molecule;
         if (action.kind == Kind::Type)
             action.text = RandomText(random);
         actions.push_back(action);
@@ -235,6 +272,13 @@ public:
             std::string broken = Check(boxesBefore);
             if (broken.empty() && beforeAccept)
                 broken = CheckRefusedAccept(*beforeAccept, boxesBefore);
+            if (broken.empty())
+                broken = CheckListedLevels();
+            if (broken.empty() && (actions[i].kind == Kind::Table))
+                broken = CheckTableCopied(actions[i]);
+            if (broken.empty() && chosen)
+                broken = CheckMoleculeChosen(*chosen);
+            chosen = nullptr;
             if (!broken.empty())
                 return "after action " + std::to_string(i) + " (" + Describe(actions[i]) + "): " + broken;
         }
@@ -340,9 +384,11 @@ private:
             if (item->isEnabled())
                 item->trigger();
             // A molecule from its menu is typed into the parameter fields and E2 by the program.
-            if (item->objectName().startsWith(QStringLiteral("Molecule_")))
+            if (item->objectName().startsWith(QStringLiteral("Molecule_"))) {
                 for (std::size_t k = 0; k < fields.size(); ++k)
                     typed[k] = fields[k]->text();
+                chosen = FindMolecule(item->objectName().mid(9).toStdString());
+            }
             if (!form->isVisible()) // «Выход» closes the window: the student starts it again
                 form->showNormal();
             return;
@@ -381,6 +427,51 @@ private:
             else if (ui().Stat1->isEnabled())
                 ui().Stat1->trigger();
             return;
+        case Kind::Analysis: {
+            // «Анализ уровней» under the table or in the view menu, or the analysis window closed by
+            // Esc or its close box.
+            TformAnalysis *analysis = statist->AnalysisWindow();
+            QAction *viewItem = form->findChild<QAction *>(QStringLiteral("Analysis1"));
+            if (action.a % 3 == 0 && statist->isVisible() && statist->AnalysisButton()->isEnabled())
+                QTest::mouseClick(statist->AnalysisButton(), Qt::LeftButton);
+            else if (action.a % 3 == 0 && viewItem && viewItem->isEnabled())
+                viewItem->trigger();
+            else if (action.a % 3 == 1 && analysis->isVisible())
+                QTest::keyClick(analysis, Qt::Key_Escape);
+            else
+                analysis->close();
+            return;
+        }
+        case Kind::Table:
+            // The table copied, or saved into a file of its own (a cancelled dialog now and then).
+            QApplication::clipboard()->clear();
+            if (action.a % 2 == 0) {
+                statist->Copy1()->trigger();
+            } else {
+                chooser.answer = action.b % 5 ? folder.filePath(QString::number(action.b) + QStringLiteral(".csv")) : QString();
+                QFile::remove(chooser.answer);
+                statist->SaveTable1()->trigger();
+            }
+            return;
+        case Kind::Molecule: {
+            // A molecule from the menu, and mostly a search of its lower levels at the usual steps,
+            // as a student starting over with it would make.
+            const Molecule &molecule = Molecules()[action.a % Molecules().size()];
+            QAction *item = form->findChild<QAction *>(QStringLiteral("Molecule_") + QLatin1String(molecule.Name));
+            item->trigger();
+            chosen = &molecule;
+            if (action.b % 4 && ui().Button3->isVisible()) {
+                const MorseParameters p = MoleculeParameters(molecule);
+                ui().edE1->setText(QStringLiteral("0"));
+                ui().edE2->setText(FloatToStr(p.D / 4));
+                ui().edStepAuto->setText(FloatToStr(0.005L));
+                ui().edStepAuto2->setText(FloatToStr(0.0001L));
+                QTest::mouseClick(ui().Button3, Qt::LeftButton);
+            }
+            for (std::size_t k = 0; k < fields.size(); ++k)
+                typed[k] = fields[k]->text();
+            return;
+        }
         case Kind::Well: {
             // The well with E2 = D and the steps, accepted, then a check at its middle and a search.
             const ExtremeWell &well = kExtremeWells[action.a % std::size(kExtremeWells)];
@@ -435,7 +526,102 @@ private:
         return "";
     }
 
+    // The search the statistics rows come from: the last run recorded that was a search. A search
+    // refused before its first report leaves the rows and the record as they were.
+    void FollowListedLevels()
+    {
+        const RunRecord &run = form->LastRun();
+        if (!run.Search)
+            return;
+        RunRecord listed;
+        listed.Model = run.Model;
+        listed.Runs = run.Runs;
+        listed.Search = run.Search;
+        rows = listed;
+    }
+
+    std::string CheckListedLevels()
+    {
+        FollowListedLevels();
+        if (!rows)
+            return "";
+        const QString text = statist->RunText();
+        for (const QString &part : ParameterCaption(*rows, DecimalSeparator()).split(QStringLiteral(";  ")))
+            if (!text.contains(part))
+                return "the statistics window's text does not name '" + part.toStdString() + "' of its rows: " +
+                       text.toStdString();
+        const bool current = SameParameters(rows->Model, form->Model());
+        if (statist->Outdated() == current || text.startsWith(OutdatedLevelsWarning()) == current)
+            return std::string("the rows ") + (current ? "are marked as of other parameters" : "are shown as current") +
+                   " with their own parameters " + (current ? "" : "not ") + "accepted";
+        const QColor rowText = statist->StringGrid1()->palette().color(QPalette::Text);
+        if ((rowText == statist->palette().color(QPalette::Text)) != current)
+            return std::string("the rows are ") + (current ? "grey" : "not grey") + " as they are " +
+                   (current ? "current" : "outdated");
+        // A hidden analysis window is brought up to date when it is opened.
+        const TformAnalysis &analysis = *statist->AnalysisWindow();
+        if (!analysis.isVisible())
+            return "";
+        const bool analysedCurrent = SameParameters(analysis.AnalysedModel(), form->Model());
+        if (analysis.Outdated() == analysedCurrent ||
+            analysis.Text().startsWith(OutdatedLevelsWarning()) == analysedCurrent)
+            return std::string("the analysis window shows ") + (analysedCurrent ? "its own" : "another well's") +
+                   " levels as " + (analysedCurrent ? "outdated" : "current");
+        if (!SameParameters(analysis.AnalysedModel(), rows->Model))
+            return "the analysis window analyses levels of another well than the table lists";
+        return "";
+    }
+
+    // A molecule chosen is accepted, whatever the manual page holds.
+    std::string CheckMoleculeChosen(const Molecule &molecule)
+    {
+        const MorseParameters p = MoleculeParameters(molecule);
+        if (!SameParameters(form->Model(), MorseModelOf(p.R0, p.B, p.D, p.M)))
+            return "the molecule chosen was not accepted" +
+                   (recorder.boxes.isEmpty() ? std::string() : ": " + recorder.boxes.last().text.toStdString());
+        return "";
+    }
+
+    // The header and every row the grid lists, in the text a copy or a save makes of them.
+    std::string CheckTableCopied(const Action &action)
+    {
+        QStringList expected{QStringLiteral("Уровень\tv\tЭнергия, эВ")};
+        for (int row = 1; row < statist->RowCount(); ++row) {
+            const QStringList cells{statist->Cell(0, row), statist->Cell(2, row), statist->Cell(1, row)};
+            if (!cells.join(QString()).trimmed().isEmpty())
+                expected << cells.join(u'\t');
+        }
+        QString made;
+        if (action.a % 2 == 0) {
+            made = QApplication::clipboard()->text();
+        } else {
+            if (chooser.answer.isEmpty())
+                return "";
+            QFile saved(chooser.answer);
+            if (!saved.open(QIODevice::ReadOnly))
+                return "the table was not saved into " + chooser.answer.toStdString();
+            const QByteArray bytes = saved.readAll();
+            if (!bytes.startsWith("\xEF\xBB\xBF"))
+                return "the saved table has no byte-order mark";
+            made = QString::fromUtf8(bytes.mid(3));
+        }
+        const QChar separator = action.a % 2 == 0 ? u'\t' : DecimalSeparator() == u',' ? u';' : u',';
+        QStringList lines = made.split(QRegularExpression(QStringLiteral("\r?\n")));
+        while (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QString &line : lines)
+            line = Cells(line, separator).join(u'\t');
+        if (lines != expected)
+            return std::string(action.a % 2 == 0 ? "the copy" : "the saved table") + " holds\n" +
+                   lines.join(u'\n').toStdString() + "\ninstead of\n" + expected.join(u'\n').toStdString();
+        return "";
+    }
+
     MessageRecorder recorder;
+    ChooserStub chooser;
+    QTemporaryDir folder;
+    std::optional<RunRecord> rows;
+    const Molecule *chosen = nullptr; // by the action just done
     std::unique_ptr<TformMain> form;
     std::unique_ptr<TformStatist> statist;
     std::vector<QLineEdit *> fields;
