@@ -65,7 +65,7 @@ public:
     void SaveFigure1Click();
     void SaveData1Click();
     // The «Молекула» menu: the molecule's R0, B, D and M in the fields, its D as the search's
-    // E2, accepted as «Принять/Обновить» accepts what is typed.
+    // E2 and 0 as the manual page's energy, accepted as «Принять/Обновить» accepts what is typed.
     void ChooseMolecule(const Molecule &molecule);
     // Shows the picture at MagnifiedPictures::Factors[index]: the view's size, twice or four times it.
     void Magnify(int index);
