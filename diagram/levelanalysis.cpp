@@ -90,7 +90,7 @@ QStringList AnalysisLines(const BirgeSponerAnalysis &analysis, const MorseModel 
                  .arg(Number(*analysis.Intercept, separator), sign, Number(std::fabs(*analysis.Slope), separator))
                  .arg(analysis.Spacings.size());
     for (const AnalysisRow &row : AnalysisRows(analysis, model))
-        lines << QStringLiteral("%1: %2 (Морзе: %3; разница %4 %)")
+        lines << QStringLiteral("%1: %2 (Морза: %3; разница %4 %)")
                      .arg(row.Name, Number(row.Found, separator), Number(row.Morse, separator),
                           Percent(row.DifferencePercent(), separator));
     if (!analysis.Constants->De)

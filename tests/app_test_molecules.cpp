@@ -138,7 +138,7 @@ TEST(LevelAnalysisWindow, AnalysesTheListedLevels)
     const QString point = DecimalSeparator();
     for (const QString &expected : {QStringLiteral("ωₑ, 1/см: 4399") + point, QStringLiteral("ωₑxₑ, эВ: 0") + point,
                                     QStringLiteral("Dₑ, эВ: 4") + point + QStringLiteral("74"),
-                                    QStringLiteral("(Морзе: 4") + point + QStringLiteral("7471;"), QStringLiteral("D₀, эВ: ")})
+                                    QStringLiteral("(Морза: 4") + point + QStringLiteral("7471;"), QStringLiteral("D₀, эВ: ")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
 
     // A shallow well: two levels, and the open window says at once that three are needed.

@@ -117,7 +117,7 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
                                                                       QStringLiteral("2"), pdf, QStringLiteral("-")})
                                  .replace(u'\n', u' ');
     for (const char *expected : {"Анализ уровней по Бирджу — Шпонеру", "по 16 промежуткам", "ΔG(v + ½), эВ", "v + 1",
-                                 "(Морзе: 4399.69;", "Dₑ, эВ: 4.74", "(Морзе: 4.7471;"})
+                                 "(Морза: 4399.69;", "Dₑ, эВ: 4.74", "(Морза: 4.7471;"})
         EXPECT_TRUE(analysis.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << analysis.toStdString();
     for (qsizetype row = 1; row < run.out.size(); ++row) {
         const QStringList fields = run.out[row].split(u',');
