@@ -9,6 +9,11 @@
 //       no difference of the analysis above this, % (as printed: three decimals)
 //   <span class="lift" data-molecule="H2" data-v="15">0,41</span>
 //       how far the default search finds level v above the exact Morse level, % of its spacing
+//   <span class="well-share" data-molecule="HCl">5</span>
+//       the share of the H2 diagram's height, %, that the molecule's well would take in it
+//   <span class="original-mass" data-edge="low">0,36</span>
+//       an end of a range of M (the other parameters H2's) that takes the original runs: the mass
+//       itself does, the one a unit of its last digit outside the range does not
 //   <tr data-molecule="HCl"> in the tables "molecules" (the menu's parameters) and
 //       "anharmonicity" (omega_e x_e of the Morse well beside the measured one).
 // Each number must hold to the digits it is written with.
@@ -22,6 +27,7 @@
 #include <set>
 #include <vector>
 
+#include "diagram/diagram.h"
 #include "diagram/levelanalysis.h"
 #include "physics/molecules.h"
 #include "physics/morsespectrum.h"
@@ -247,6 +253,32 @@ TEST(HelpBookQuotes, AnalysisAccuracyAndLiftsAreThoseOfTheDefaultSearch)
         const auto found = std::find_if(levels.begin(), levels.end(), [v](const VibrationalLevel &l) { return l.V == v; });
         ASSERT_NE(found, levels.end()) << "the search does not list the level";
         EXPECT_TRUE(Rounds(m.number, 100 * (found->Energy - MorseEnergy(model, v)) / *MorseSpacing(model, v)));
+    }
+}
+
+TEST(HelpBookQuotes, DiagramSharesAndTheMassesOfTheOriginalRunsAreThePrograms)
+{
+    const std::vector<Marked> shares = MarkedNumbers(QStringLiteral("well-share"));
+    ASSERT_FALSE(shares.empty());
+    for (const Marked &m : shares) {
+        SCOPED_TRACE(m.page.toStdString() + ": " + Name(m));
+        const MorseModel model = MenuMolecule(Name(m)).Model;
+        // The fixed mapping spans the energies from 0 to V(0.36 A); the well reaches D.
+        EXPECT_TRUE(Rounds(m.number, 100 * model.D / MorseValue(model, kDiagramWallRadius)));
+    }
+
+    const std::vector<Marked> masses = MarkedNumbers(QStringLiteral("original-mass"));
+    ASSERT_FALSE(masses.empty());
+    for (const Marked &m : masses) {
+        const QString edge = Attribute(m.tag, QStringLiteral("data-edge"));
+        SCOPED_TRACE(m.page.toStdString() + ": M = " + m.number.text.toStdString() + " " + edge.toStdString());
+        ASSERT_TRUE(edge == QStringLiteral("low") || edge == QStringLiteral("high"));
+        const Extended unit = std::pow(10.0L, -m.number.decimals);
+        const Extended outside = m.number.value + (edge == QStringLiteral("low") ? -unit : unit);
+        EXPECT_TRUE(ChooseRunKind(Defaults::Molecule(m.number.value)) == RunKind::OriginalH2)
+            << "the mass takes the runs that follow the well";
+        EXPECT_TRUE(ChooseRunKind(Defaults::Molecule(outside)) == RunKind::WellFollowing)
+            << "M = " << double(outside) << " outside the range takes the original runs";
     }
 }
 
