@@ -186,7 +186,7 @@ TEST(LevelAnalysisWindow, MarksTheLevelsOfOtherParameters)
     form.Form().edE2->setText(FloatToStr(4.7L));
     form.Form().Button3->click();
     EXPECT_FALSE(analysis.Outdated());
-    EXPECT_TRUE(analysis.Text().contains(QStringLiteral("(Морзе: 4") + DecimalSeparator() + QStringLiteral("7;")))
+    EXPECT_TRUE(analysis.Text().contains(QStringLiteral("(Морза: 4") + DecimalSeparator() + QStringLiteral("7;")))
         << analysis.Text().toStdString();
     EXPECT_TRUE(window.recorder.boxes.empty()) << window.recorder.Texts().join('\n').toStdString();
 }

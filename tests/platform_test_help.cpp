@@ -329,6 +329,17 @@ TEST(HelpBook, HoldsTheTheoryTheControlQuestionsAsk)
         EXPECT_TRUE(text.contains(QString::fromUtf8(fact))) << fact;
 }
 
+// Morse is declined as the program's own texts decline him: «потенциал Морза», never «Морзе».
+TEST(HelpBook, SpellsMorseAsTheProgramDoes)
+{
+    for (const QString &page : QDir(BookSource()).entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        QTextDocument document;
+        document.setHtml(ReadUtf8(BookSource() + u'/' + page));
+        const QString text = document.toPlainText();
+        EXPECT_FALSE(text.contains(QStringLiteral("Морзе"))) << page.toStdString();
+    }
+}
+
 TEST(HelpLookup, BareNameIsFoundBesideTheProgramThenInTheInstalledDataFolder)
 {
     EXPECT_EQ(HelpViewer::BookFolderName(QStringLiteral("morsevib.hlp")), QStringLiteral("morsevib-help"));
