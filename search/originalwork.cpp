@@ -123,6 +123,10 @@ SearchWork EstimateOriginalSearch(const MorseModel &model, const AutoSearchInput
     // the scan's end radius, and a few spare ones at the cost of the longest; without such a
     // spectrum, as many as the wave function has half-waves at the highest energy.
     const Extended top = std::fmin(reached + step, E2);
+    // The scan's highest trial energy, where a level's run ends when the next coarse step would
+    // pass it: E2 below D, 1 % of D below D in a search up to D. No run is judged at D itself,
+    // where the end radius is infinite.
+    const Extended highestTrial = E2 < model.D ? E2 : (1 - kLeastJudgedBinding) * model.D;
     Extended spareLevels = 0;
     Extended longestLevel = sampled / counted;
     if (const std::optional<long long> highest = HasWell(model) ? HighestBoundLevel(model) : std::nullopt) {
@@ -133,7 +137,7 @@ SearchWork EstimateOriginalSearch(const MorseModel &model, const AutoSearchInput
             if (E < E1)
                 continue;
             const Extended steps =
-                RunSteps(model, E, h, ScanEndRadius(model, std::fmin(E + step, E2), E2)).value_or(0);
+                RunSteps(model, E, h, ScanEndRadius(model, std::fmin(E + step, highestTrial), E2)).value_or(0);
             longestLevel = std::fmax(longestLevel, steps);
             work.Levels += levelRuns(steps);
             work.Levels += LevelTraceOf(steps, run(steps));

@@ -501,3 +501,42 @@ TEST(SearchLimits, AdvisesANarrowerIntervalWhereTheStepIsRefusedForTheWhole)
         EXPECT_NE(note.find("найдёт " + std::to_string(inside) + " из них в интервале от "), std::string::npos) << note;
     }
 }
+
+// Every positive coarse step, for H2, D2 and a heavier neighbour, up to D and past it: the levels
+// listed are the true levels of the exact spectrum, and the note counts those passed over; or
+// the step is refused, naming it. Once every step from 0.057 eV up failed with "Floating point
+// division by zero." (the work estimate took the end radius at E = D).
+TEST(WellSearch, EveryCoarseStepListsTrueLevelsOrRefusesNamingIt)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+    } wells[] = {{"H2", Defaults::Molecule()}, {"D2", Defaults::Molecule(1.007L)}, {"M = 0.8", Defaults::Molecule(0.8L)}};
+    const char *steps[] = {"0.057", "0.1", "0.3", "1", "10"};
+    for (const auto &well : wells) {
+        for (const Extended beyondD : {Extended(0), Extended(1)}) {
+            for (const char *step : steps) {
+                SCOPED_TRACE(std::string(well.name) + " up to D + " + std::to_string(double(beyondD)) + ", step " + step);
+                const AutoSearchInput input{0, well.model.D + beyondD, TypedStep{std::stold(step), step},
+                                            TypedStep{Defaults::RadialStep, "0.0001"}};
+                CollectedSearch found;
+                try {
+                    ASSERT_EQ(AutoSearch(AcceptedMolecule(well.model), input, found), SearchEnd::Finished);
+                } catch (const Refusal &refusal) {
+                    EXPECT_EQ(refusal.Typed, step);
+                    EXPECT_FALSE(found.Reported);
+                    continue;
+                } catch (const Exception &failure) {
+                    ADD_FAILURE() << failure.Message();
+                    continue;
+                }
+                // A step wider than two spacings may pass over every level, then the note says so.
+                const std::vector<long long> passed = ExpectEveryLevelAccountedFor(well.model, input, found);
+                if (!passed.empty()) {
+                    EXPECT_GT(found.LimitsFound->CoarseStepToFind, 0);
+                    EXPECT_LT(found.LimitsFound->CoarseStepToFind, input.CoarseStep.Value);
+                }
+            }
+        }
+    }
+}
