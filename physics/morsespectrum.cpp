@@ -30,6 +30,25 @@ Extended MorseEnergy(const MorseModel &model, long long v)
     return w * u - w * w * u * u / (4 * model.D);
 }
 
+long long LevelsBelow(const MorseModel &model, Extended E)
+{
+    const std::optional<long long> highest = HighestBoundLevel(model);
+    if (!highest)
+        return 0;
+    // v + 1/2 = (2D/w) (1 - sqrt(1 - E/D)) for the continuous v, rounded up, then set right by
+    // the energies themselves where the rounding of that formula errs (a few levels at most:
+    // where millions of levels crowd below D, neighbours differ in the last bits only).
+    constexpr int kMostCorrections = 64;
+    const Extended fraction = std::fmin(std::fmax(E / model.D, Extended(0)), Extended(1));
+    const Extended u = 2 * model.D / MorseQuantum(model) * (1 - std::sqrt(1 - fraction)) - 0.5L;
+    long long v = u <= 0 ? 0 : (u >= Extended(*highest + 1) ? *highest + 1 : static_cast<long long>(std::ceil(u)));
+    for (int i = 0; i < kMostCorrections && v > 0 && MorseEnergy(model, v - 1) >= E; ++i)
+        --v;
+    for (int i = 0; i < kMostCorrections && v <= *highest && MorseEnergy(model, v) < E; ++i)
+        ++v;
+    return v;
+}
+
 std::optional<long long> NearestMorseLevel(const MorseModel &model, Extended E)
 {
     const std::optional<long long> highest = HighestBoundLevel(model);

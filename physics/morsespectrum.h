@@ -12,6 +12,9 @@ Extended MorseQuantum(const MorseModel &model);
 // The highest bound v, or nothing when the model has no bound level.
 std::optional<long long> HighestBoundLevel(const MorseModel &model);
 Extended MorseEnergy(const MorseModel &model, long long v);
+// How many bound levels lie below E: the v of the lowest level at or above E. Found from the
+// spectrum's inverse, without walking the levels.
+long long LevelsBelow(const MorseModel &model, Extended E);
 // The bound level whose energy lies nearest E, or nothing when the model has no bound level.
 std::optional<long long> NearestMorseLevel(const MorseModel &model, Extended E);
 // The distance from level v to the nearer of its neighbours (to D for a lone level), or nothing

@@ -130,9 +130,9 @@ SearchWork EstimateOriginalSearch(const MorseModel &model, const AutoSearchInput
     Extended spareLevels = 0;
     Extended longestLevel = sampled / counted;
     if (const std::optional<long long> highest = HasWell(model) ? HighestBoundLevel(model) : std::nullopt) {
-        for (long long v = 0; v <= *highest; ++v) {
+        for (long long v = LevelsBelow(model, E1); v <= *highest; ++v) {
             const Extended E = MorseEnergy(model, v);
-            if (!(E < top && model.D - E >= kLeastJudgedBinding * model.D))
+            if (!(E < top && model.D - E >= kLeastJudgedBinding * model.D) || work.Seconds() > kSecondsAllowed)
                 break;
             if (E < E1)
                 continue;

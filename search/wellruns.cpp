@@ -91,12 +91,20 @@ SearchWork EstimateWellSearch(const MorseModel &model, const AutoSearchInput &in
         work.Scan += sampled.Times(energies / samples);
     }
     if (const std::optional<long long> highestLevel = HighestBoundLevel(model)) {
-        for (long long v = 0; v <= *highestLevel; ++v) {
+        // A heavy well binds up to 10^18 levels: they are laid out one by one only until the
+        // search is known to be too long, and the rest are priced like those laid out.
+        const long long first = LevelsBelow(model, input.E1);
+        for (long long v = first; v <= *highestLevel; ++v) {
             const Extended E = MorseEnergy(model, v);
             if (E >= top)
                 break;
             if (E < input.E1)
                 continue;
+            if (work.Seconds() > kSecondsAllowed) {
+                if (v > first)
+                    work.Levels += work.Levels.Times(Extended(LevelsBelow(model, top) - v) / Extended(v - first));
+                break;
+            }
             const WellRunPlan plan = PlanWellRun(model, E, layout.Start, layout.Farthest);
             const Extended steps = (std::fmin(plan.End, layout.Farthest) - layout.Start) / h;
             RunWork level = run(steps);

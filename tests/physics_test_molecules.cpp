@@ -112,6 +112,40 @@ TEST(MorseSpectrum, NearestLevelOfAnyEnergy)
     EXPECT_FALSE(NearestMorseLevel(MorseModelOf(0.7415L, 200, 0.001L, 0.504L), 0.0005L));
 }
 
+// The levels below an energy, counted from the inverse of the spectrum, are those a walk through
+// the levels counts: at a level's own energy, just below and above it, outside the well, and
+// for a heavy well of 10^12 levels, also near its top.
+TEST(MorseSpectrum, LevelsBelowAnyEnergy)
+{
+    for (const Molecule &molecule : Molecules()) {
+        SCOPED_TRACE(molecule.Name);
+        const MorseModel model = ModelOf(molecule);
+        const long long highest = *HighestBoundLevel(model);
+        for (long long v = 0; v <= highest; ++v) {
+            const Extended E = MorseEnergy(model, v);
+            EXPECT_EQ(LevelsBelow(model, E), v) << "at level " << v;
+            EXPECT_EQ(LevelsBelow(model, std::nextafter(E, Extended(-1))), v) << "just below level " << v;
+            EXPECT_EQ(LevelsBelow(model, std::nextafter(E, model.D + 1)), v + 1) << "just above level " << v;
+        }
+        EXPECT_EQ(LevelsBelow(model, -1), 0);
+        EXPECT_EQ(LevelsBelow(model, model.D), highest + 1);
+        EXPECT_EQ(LevelsBelow(model, 2 * model.D), highest + 1);
+    }
+    EXPECT_EQ(LevelsBelow(MorseModelOf(0.7415L, 200, 0.001L, 0.504L), 0.0005L), 0);
+    const MorseModel heavy = MorseModelOf(0.7415L, 1.944L, 4.7471L, 6e21L);
+    const long long highest = *HighestBoundLevel(heavy);
+    ASSERT_GT(highest, 1000000000000LL);
+    for (const long long v : {0LL, 12345LL, highest / 2, highest - 3}) {
+        const Extended E = MorseEnergy(heavy, v);
+        const long long below = LevelsBelow(heavy, E);
+        EXPECT_LE(MorseEnergy(heavy, below), E) << v;
+        EXPECT_TRUE(below == 0 || MorseEnergy(heavy, below - 1) < E) << v;
+        // Near the top neighbours differ in the last bits of E, or not at all.
+        if (v <= highest / 2)
+            EXPECT_EQ(below, v);
+    }
+}
+
 // The exact Morse levels lie on the line: the analysis gives the model's constants back, also
 // from levels out of order, with gaps, or without v = 0.
 TEST(BirgeSponer, ExactMorseLevelsGiveTheModelsConstants)

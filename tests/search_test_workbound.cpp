@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diagram/enginewords.h"
+#include "physics/morsespectrum.h"
 #include "platform/core/errors.h"
 #include "platform/gui/numtext.h"
 #include "search/autosearch.h"
@@ -112,6 +113,26 @@ TEST(WorkBound, SearchesOnEitherSideOfTheBound)
         const std::string refusal = Refused([&] { AutoSearch(molecule, input, sink); });
         EXPECT_EQ(refusal.rfind(std::string("Недопустимый шаг '") + c.refusedStep + c.reason, 0), 0u) << refusal;
         EXPECT_EQ(sink.reports, 0);
+    }
+}
+
+// A typed mass of 6e21 or 1e33 binds 10^12 to 10^17 levels: the estimate once laid out a run for
+// each of them before it asked the bound, and the window hung. It stops as soon as the bound is
+// passed and prices the rest like those laid out, from any E1.
+TEST(WorkBound, WellsOfAbsurdMassAreRefusedAtOnce)
+{
+    for (const Extended mass : {6e21L, 1e33L}) {
+        for (const char *E1 : {"0", "4"}) {
+            SCOPED_TRACE(testing::Message() << "M " << double(mass) << " from " << E1);
+            const MorseModel model = Defaults::Molecule(mass);
+            ASSERT_GT(*HighestBoundLevel(model), 1000000000000LL);
+            Recorder sink;
+            const AutoSearchInput input{StrToFloat(E1), Defaults::E2, Step("0.005"), Step("0.0001")};
+            const std::string refusal = Refused([&] { AutoSearch(AcceptedMolecule(model), input, sink); });
+            EXPECT_EQ(refusal.rfind("Недопустимый шаг '0.0001': поиск занял бы около ", 0), 0u) << refusal;
+            EXPECT_NE(refusal.find(" сут."), std::string::npos) << refusal; // days at least, not half a minute
+            EXPECT_EQ(sink.reports, 0);
+        }
     }
 }
 
