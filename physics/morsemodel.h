@@ -70,6 +70,9 @@ inline Extended Potential(const MorseModel &model, Extended r)
 Extended StartRadius(const MorseModel &model, Extended E);
 // 10^(1.27 * (log10(E + 0.001) + 1.007)^2 - 8.25)
 Extended StartSlope(const MorseModel &model, Extended E);
+// The start slope has a value, and a run can start, only above this energy (eV).
+constexpr Extended kLowestRunEnergy = -0.001L;
+inline bool RunCanStartAt(Extended E) { return E - kLowestRunEnergy > 0; }
 // R0 - ln(1 - (E/D)^2) / B: the base of every run's end radius.
 Extended EndBase(const MorseModel &model, Extended E);
 // End radius of the manual run: EndBase(E) + E/D + 0.5.

@@ -20,6 +20,9 @@ enum class RefusalReason {
     // longer than half a minute.
     SearchTooLong,
     CheckTooLong,
+    // A search from an energy (Value, E1) at or below Limit (-0.001 eV), where no run can start:
+    // the start slope 10^(1.27 (lg(E + 0.001) + 1.007)^2 - 8.25) has no value there.
+    EnergyBelowRuns,
 };
 
 class Refusal : public Exception {

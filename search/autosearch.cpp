@@ -44,6 +44,12 @@ SearchEnd SearchWith(SearchPath path, const MorseModel &model, const AutoSearchI
 }
 } // namespace
 
+void RequireRunnableStart(const AutoSearchInput &input)
+{
+    if (input.E1 < input.E2 && !RunCanStartAt(input.E1))
+        throw Refusal(RefusalReason::EnergyBelowRuns, {}, input.E1, kLowestRunEnergy);
+}
+
 SearchEnd AutoSearch(const AcceptedMolecule &molecule, const AutoSearchInput &input, AutoSearchSink &sink)
 {
     return AutoSearchOn(SearchPath::Speculative, molecule, input, sink);
@@ -53,6 +59,7 @@ SearchEnd AutoSearchOn(SearchPath path, const AcceptedMolecule &molecule, const 
                        AutoSearchSink &sink)
 {
     const MorseModel &model = molecule.Model;
+    RequireRunnableStart(input);
     if (model.D > 0 && input.E2 > model.D) {
         AutoSearchInput upToD = input;
         upToD.E2 = model.D;

@@ -13,3 +13,8 @@
 // it, or that would make it run for longer than about half a minute, are refused before the
 // first report.
 SearchEnd AutoSearch(const AcceptedMolecule &molecule, const AutoSearchInput &input, AutoSearchSink &sink);
+
+// The search's first trial energy is E1: from E1 at or below -0.001 eV, where no run can start,
+// a search that makes any iteration (E1 < E2) is refused (RefusalReason::EnergyBelowRuns, with
+// E1 and that limit). AutoSearch asks this first, before any other refusal and its first report.
+void RequireRunnableStart(const AutoSearchInput &input);

@@ -22,6 +22,13 @@
 namespace scan {
 // A run whose tail is this small has found a level (the manual check is content with 0.05).
 inline constexpr Extended kLevelTail = 0.0001L;
+
+// A refinement after a coarse step wider than the levels below it may walk below the interval,
+// as far as energies where no run can start (E <= -0.001 eV). Below 0 no level is bound: psi'' =
+// MassFactor (V - E) psi > 0 throughout, so psi only grows from its positive start slope, as the
+// tail below the lowest level does. There the walk takes that tail without a run, turns back and
+// closes in on the level above.
+inline constexpr Extended kTailBelowTheWell = kRunStop;
 } // namespace scan
 
 inline int GaugeValue(Extended percent)
@@ -57,7 +64,7 @@ SearchEnd ScanAndRefine(const MorseModel &model, const AutoSearchInput &input, R
         if (!runs.Continues(E))
             break;
 
-        Extended tail = runs.Scan(E, EnergyStep);
+        Extended tail = RunCanStartAt(E) ? runs.Scan(E, EnergyStep) : scan::kTailBelowTheWell;
 
         // A sign change brackets a level: turn back with a ten times smaller step.
         if (SignOf(tail) != PrevSign) {

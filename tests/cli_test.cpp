@@ -183,6 +183,41 @@ TEST(LevelsCli, ARefusedRunPrintsNothing)
     }
 }
 
+// A coarse search step lists the levels it reaches, each beside its exact Morse level, and says
+// how many it passed over with a finer step that finds them; a step so large that its refinement
+// walks below 0 eV still ends on true levels. Each once failed with "Floating point division by
+// zero." or "Invalid floating point operation.". A search from where no run can start (E1 at or
+// below -0.001 eV) is refused with nothing printed, where the CSV header came before its failure.
+TEST(LevelsCli, CoarseStepsListTheLevelsTheyReach)
+{
+    const struct {
+        QStringList arguments;
+        int leastRows;
+    } cases[] = {
+        {{"--step", "0.1"}, 10},
+        {{"--step", "0.057", "--E2", "6"}, 10},
+        {{"--molecule", "D2", "--step", "0.3", "--E2", "10"}, 3},
+        {{"--molecule", "O2", "--step", "36547"}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome run = RunLevels(c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+        ASSERT_GE(run.out.size(), 1 + c.leastRows);
+        EXPECT_EQ(run.out[0], "label,energy,v,morse");
+        for (int row = 1; row < run.out.size(); ++row) {
+            const QStringList cells = run.out[row].split(u',');
+            ASSERT_EQ(cells.size(), 4) << run.out[row].toStdString();
+            EXPECT_NEAR(cells[1].toDouble(), cells[3].toDouble(), 0.001) << run.out[row].toStdString();
+        }
+        EXPECT_TRUE(run.err.join(u' ').contains(QStringLiteral("Пропущено уровней"))) << run.err.join(u'\n').toStdString();
+    }
+    const Outcome below = RunLevels({"--molecule", "HCl", "--E1", "-0.5"});
+    EXPECT_EQ(below.exitCode, 1);
+    EXPECT_TRUE(below.out.isEmpty()) << below.out.join(u'\n').toStdString();
+    EXPECT_EQ(below.err.size(), 1);
+}
+
 // Above D no level is bound. The default E2 is the molecule's D; a search whose E2 lies above D
 // lists every level below D, says on stderr that it stopped at D and exits 0 (once it printed
 // the levels, then "Invalid floating point operation", and exited 1). A check at or above D is

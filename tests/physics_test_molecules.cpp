@@ -141,8 +141,9 @@ TEST(MorseSpectrum, LevelsBelowAnyEnergy)
         EXPECT_LE(MorseEnergy(heavy, below), E) << v;
         EXPECT_TRUE(below == 0 || MorseEnergy(heavy, below - 1) < E) << v;
         // Near the top neighbours differ in the last bits of E, or not at all.
-        if (v <= highest / 2)
+        if (v <= highest / 2) {
             EXPECT_EQ(below, v);
+        }
     }
 }
 

@@ -540,3 +540,73 @@ TEST(WellSearch, EveryCoarseStepListsTrueLevelsOrRefusesNamingIt)
         }
     }
 }
+
+// A coarse step so large that the refinement walks below the interval: below 0 no level is bound
+// (psi'' = MassFactor (V - E) psi > 0, so psi only grows), and below -0.001 eV no run can start.
+// The walk takes the tail there as positive without a run, turns back and closes in on a true
+// level, where it once failed with "Invalid floating point operation" (O2 at 36547 eV, or H2 from
+// 0.5 eV at 10 eV, whose first tail already changes sign).
+TEST(WellSearch, ARefinementBelowZeroTurnsBackToATrueLevel)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+        Extended E1;
+        const char *step;
+    } cases[] = {
+        {"O2 at 36547", Molecule(1.20752L, 1580.193L, 5.213L, 7.99746L), 0, "36547"},
+        {"H2 from 0.5 at 10", Defaults::Molecule(), 0.5L, "10"},
+        {"H2 from 0.9 at 2", Defaults::Molecule(), 0.9L, "2"},
+        {"HCl from 0.3 at 5", Molecule(1.27455L, 2990.946L, 4.618L, 0.9796L), 0.3L, "5"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AutoSearchInput input{c.E1, c.model.D, TypedStep{std::stold(c.step), c.step},
+                                    TypedStep{Defaults::RadialStep, "0.0001"}};
+        CollectedSearch found;
+        try {
+            ASSERT_EQ(AutoSearch(AcceptedMolecule(c.model), input, found), SearchEnd::Finished);
+        } catch (const Exception &failure) {
+            ADD_FAILURE() << failure.Message();
+            continue;
+        }
+        ExpectEveryLevelAccountedFor(c.model, input, found);
+    }
+}
+
+// A search from E1 at or below -0.001 eV, where no run can start, is refused before its first
+// report, with E1 and that limit; just above it the search runs.
+TEST(WellSearch, AnIntervalFromWhereNoRunStartsIsRefusedFirst)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+    } wells[] = {{"H2", Defaults::Molecule()},
+                 {"HCl", Molecule(1.27455L, 2990.946L, 4.618L, 0.9796L)},
+                 {"I2", Molecule(2.666L, 214.5L, 1.5556L, 63.4522L)}};
+    for (const auto &[name, model] : wells) {
+        for (const Extended E1 : {-0.5L, -0.001L}) {
+            SCOPED_TRACE(testing::Message() << name << " from " << double(E1));
+            CollectedSearch found;
+            const AutoSearchInput input{E1, model.D, TypedStep{0.05L, "0.05"}, TypedStep{Defaults::RadialStep, "0.0001"}};
+            try {
+                AutoSearch(AcceptedMolecule(model), input, found);
+                ADD_FAILURE() << "not refused";
+            } catch (const Refusal &refusal) {
+                EXPECT_EQ(refusal.Reason, RefusalReason::EnergyBelowRuns);
+                EXPECT_EQ(refusal.Value, E1);
+                EXPECT_EQ(refusal.Limit, -0.001L);
+            } catch (const Exception &failure) {
+                ADD_FAILURE() << "not refused: " << failure.Message();
+            }
+            EXPECT_FALSE(found.Reported);
+        }
+    }
+    CollectedSearch found;
+    const MorseModel h2 = Defaults::Molecule();
+    EXPECT_EQ(AutoSearch(AcceptedMolecule(h2),
+                         AutoSearchInput{-0.0009L, 1, TypedStep{0.05L, "0.05"}, TypedStep{Defaults::RadialStep, "0.0001"}},
+                         found),
+              SearchEnd::Finished);
+    EXPECT_EQ(found.Levels.size(), 2u);
+}
