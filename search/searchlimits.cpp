@@ -80,8 +80,10 @@ void AdviseCoarseStep(const AutoSearchInput &input, const std::vector<PassedLeve
     Extended closest = passed.front().Spacing;
     for (const PassedLevel &level : passed)
         closest = std::fmin(closest, level.Spacing);
+    // Half the closest spacing brackets each level apart; a level passed over although farther
+    // from its neighbours than the step needs a step finer than the one that missed it.
     AutoSearchInput asked = input;
-    asked.CoarseStep = TypedStep{RoundStepDown(closest / 2), {}};
+    asked.CoarseStep = TypedStep{RoundStepDown(std::fmin(closest, input.CoarseStep.Value) / 2), {}};
     if (accepted(asked)) {
         limits.CoarseStepToFind = asked.CoarseStep.Value;
         return;

@@ -1,6 +1,7 @@
 #include "search/wellconfirmation.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "physics/morsespectrum.h"
@@ -18,12 +19,13 @@ constexpr Extended kListedWithin = 0.05L;
 // runs, that radius and then h after h, are the radii of the search's potential table: the
 // confirming runs start on the last of them not beyond the wall's depth, and read the table the
 // scan has already filled (or, the plain way, values computed at the same radii). The index of
-// the start among those radii is returned beside it.
-std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extended E, Extended h)
+// the start among those radii is returned beside it; nothing where the wall's depth lies inside
+// the original start (near D), and the runs start there on radii of their own.
+std::pair<Extended, std::optional<std::size_t>> ConfirmingStart(const MorseModel &model, Extended E, Extended h)
 {
     const Extended wall = WallStartRadius(model, E);
     if (model.StartShift != 0 || !(kStartRadiusBase <= wall) || !std::isfinite(wall))
-        return {wall, 0};
+        return {wall, std::nullopt};
     Extended r = kStartRadiusBase;
     std::size_t index = 0;
     for (Extended next = r + h; next <= wall && next != r; next = next + h) {
@@ -37,12 +39,16 @@ std::pair<Extended, std::size_t> ConfirmingStart(const MorseModel &model, Extend
 BracketingRuns LayOutBracketingRuns(const MorseModel &model, Extended E1, Extended E2, Extended h,
                                     PotentialCache *shared, PotentialCache &own)
 {
-    auto [start, first] = ConfirmingStart(model, E2, h);
+    const auto [start, onTheSearchsRadii] = ConfirmingStart(model, E2, h);
     const Extended farthest = start + kWellReach;
     // Both runs start at the same radius with the same step: they read the potential from one
-    // table, value for value what each would compute itself.
+    // table, value for value what each would compute itself. The search's table serves them only
+    // where they start on its radii: from a radius of their own, its values would be those of a
+    // potential moved aside, and past its end the runs would compute the potential where they
+    // stand, a jump that misjudges the tail (with steps so fine that the table ends in the well).
+    std::size_t first = onTheSearchsRadii.value_or(0);
     PotentialCache *table = shared;
-    if (!(shared && shared->Serves(model, kStartRadiusBase, h) && first < shared->Size())) {
+    if (!(onTheSearchsRadii && shared && shared->Serves(model, kStartRadiusBase, h) && first < shared->Size())) {
         own.Start(model, start, h);
         table = &own;
         first = 0;

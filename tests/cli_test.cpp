@@ -218,6 +218,20 @@ TEST(LevelsCli, CoarseStepsListTheLevelsTheyReach)
     EXPECT_EQ(below.err.size(), 1);
 }
 
+// At a radial step so fine that the potential table ends inside the well (1e-6 A), H2's upper
+// levels are listed as at the default step; once v = 12 to 15 were said to be passed over and
+// to be found "at 0.02 eV", a step coarser than the one used.
+TEST(LevelsCli, AFineRadialStepKeepsTheUpperLevels)
+{
+    const Outcome run = RunLevels({"--E1", "4.3", "--E2", "4.56", "--h", "0.000001"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    ASSERT_EQ(run.out.size(), 3) << run.out.join(u'\n').toStdString();
+    EXPECT_TRUE(run.out[1].startsWith("+0,4.3701")) << run.out[1].toStdString();
+    EXPECT_TRUE(run.out[1].endsWith(",12,4.3701")) << run.out[1].toStdString();
+    EXPECT_TRUE(run.out[2].endsWith(",13,4.50816")) << run.out[2].toStdString();
+    EXPECT_FALSE(run.err.join(u' ').contains(QStringLiteral("Пропущено"))) << run.err.join(u'\n').toStdString();
+}
+
 // Above D no level is bound. The default E2 is the molecule's D; a search whose E2 lies above D
 // lists every level below D, says on stderr that it stopped at D and exits 0 (once it printed
 // the levels, then "Invalid floating point operation", and exited 1). A check at or above D is

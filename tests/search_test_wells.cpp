@@ -18,6 +18,7 @@
 #include "search/runkind.h"
 #include "diagram/enginewords.h"
 #include "search/searchlimits.h"
+#include "search/wellconfirmation.h"
 
 namespace {
 // A molecule from spectroscopic tables: r_e (A), omega_e (1/cm), D_e (eV), mu (amu); B follows
@@ -609,4 +610,53 @@ TEST(WellSearch, AnIntervalFromWhereNoRunStartsIsRefusedFirst)
                          found),
               SearchEnd::Finished);
     EXPECT_EQ(found.Levels.size(), 2u);
+}
+
+// The well's confirmation of a level read the search's potential table also where its runs start
+// on radii of their own (near D their wall lies inside the original start radius): the values of a
+// potential moved aside, and past the table's end the potential where the runs stand. With a
+// radial step so fine that the table ends in the well (H2 at 1e-6: levels 12 to 15 were lost,
+// where the plain runs list all 17), that jump misjudged the tail. A table that ends after a few
+// thousand radii shows the same at the default step: every level of H2 is confirmed with it as
+// without any table.
+TEST(WellConfirmation, ATableThatEndsEarlyConfirmsWhatThePlainRunsConfirm)
+{
+    const MorseModel model = Defaults::Molecule();
+    const Extended h = Defaults::RadialStep;
+    const TypedStep step{h, "0.0001"};
+    for (long long v = 0; v <= *HighestBoundLevel(model); ++v) {
+        const Extended E = MorseEnergy(model, v);
+        if (model.D - E < 0.01L * model.D)
+            break;
+        SCOPED_TRACE(testing::Message() << "v " << v);
+        PotentialCache plainOwn;
+        const std::optional<BracketingRuns> plain = LayOutConfirmation(model, E, v, h, nullptr, plainOwn);
+        ASSERT_TRUE(plain);
+        GrowTheirTable(model, *plain, false);
+        ASSERT_TRUE(SeeALevel(model, *plain, step));
+        // The search's table from the original start, ending a little beyond the wall.
+        PotentialCache shared(4000), own;
+        shared.Start(model, kStartRadiusBase, h);
+        shared.Reach(model, 10);
+        const std::optional<BracketingRuns> onShared = LayOutConfirmation(model, E, v, h, &shared, own);
+        ASSERT_TRUE(onShared);
+        GrowTheirTable(model, *onShared, false);
+        EXPECT_TRUE(SeeALevel(model, *onShared, step));
+    }
+}
+
+// The note never advises a coarse step coarser than the one that passed the levels over: H2's top
+// levels once lost at the default step were to be found "at 0.02 eV".
+TEST(SearchLimits, TheAdvisedCoarseStepIsFinerThanTheOneThatMissed)
+{
+    const MorseModel model = Defaults::Molecule();
+    for (const Extended step : {0.005L, 0.1L}) {
+        SCOPED_TRACE(double(step));
+        const AutoSearchInput input{0, model.D, TypedStep{step, "step"}, TypedStep{Defaults::RadialStep, "0.0001"}};
+        const SearchLimits limits =
+            LimitsOfSearch(model, input, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, model.D, [](const AutoSearchInput &) { return true; });
+        ASSERT_GT(limits.PassedOver, 0);
+        EXPECT_GT(limits.CoarseStepToFind, 0);
+        EXPECT_LT(limits.CoarseStepToFind, step);
+    }
 }
