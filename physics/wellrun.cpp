@@ -46,12 +46,12 @@ Extended OuterTurningPoint(const MorseModel &model, Extended E)
     return model.R0 - std::log(1 - std::sqrt(E / model.D)) / model.B;
 }
 
-Extended WallStartRadius(const MorseModel &model, Extended E)
+Extended WallStartRadius(const MorseModel &model, Extended E, Extended depth)
 {
     const Extended widest = kWidthSlice / model.B;
     Extended r = InnerTurningPoint(model, E);
     Extended exponent = 0;
-    for (int i = 0; i < kMostSlices && exponent < kWallDepth; ++i) {
+    for (int i = 0; i < kMostSlices && exponent < depth; ++i) {
         const Extended rate = DecayRate(model, E, r);
         const Extended slice = rate > 0 ? std::fmin(widest, kEfoldSlice / rate) : widest;
         exponent += slice * DecayRate(model, E, r - slice / 2);

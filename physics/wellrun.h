@@ -49,7 +49,8 @@ struct WellRunPlan {
 // that a whole search shares. End is +infinity when the tail would reach beyond `farthest`.
 WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Extended farthest,
                         Extended tailDepth = kTailDepth);
-Extended WallStartRadius(const MorseModel &model, Extended E);
+// The radius `depth` e-folds inside the inner wall at E.
+Extended WallStartRadius(const MorseModel &model, Extended E, Extended depth = kWallDepth);
 
 // How far the radial step h moves a level at E, as a fraction of the spacing of the levels there.
 // A step of h advances the phase of psi by 2 arcsin(k h / 2) = k h (1 + (k h)^2 / 24 + ...) where

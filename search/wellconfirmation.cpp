@@ -13,19 +13,28 @@ namespace {
 // neighbour: far enough for the top levels of H2 and its neighbours as they have always been
 // listed (within 1.4 % and 3.5 %), near enough that a row names its level.
 constexpr Extended kListedWithin = 0.05L;
+// A start this many e-folds inside the wall shifts a level by a part in e^20 of its spacing.
+constexpr Extended kLeastConfirmingDepth = 10;
 
 // Where the runs that confirm a level at energies up to E start: kWallDepth e-folds inside the
 // wall. Where every original run starts at one radius (StartShift = 0), the radii of the original
 // runs, that radius and then h after h, are the radii of the search's potential table: the
 // confirming runs start on the last of them not beyond the wall's depth, and read the table the
 // scan has already filled (or, the plain way, values computed at the same radii). The index of
-// the start among those radii is returned beside it; nothing where the wall's depth lies inside
-// the original start (near D), and the runs start there on radii of their own.
+// the start among those radii is returned beside it. Near D the wall's depth lies inside the
+// original start: the runs start on the table's first radius where that still lies
+// kLeastConfirmingDepth e-folds inside the wall (H2's top levels: 13), else on radii of their own
+// (nothing is returned for the index then).
 std::pair<Extended, std::optional<std::size_t>> ConfirmingStart(const MorseModel &model, Extended E, Extended h)
 {
     const Extended wall = WallStartRadius(model, E);
-    if (model.StartShift != 0 || !(kStartRadiusBase <= wall) || !std::isfinite(wall))
+    if (model.StartShift != 0 || !std::isfinite(wall))
         return {wall, std::nullopt};
+    if (!(kStartRadiusBase <= wall)) {
+        if (kStartRadiusBase <= WallStartRadius(model, E, kLeastConfirmingDepth))
+            return {kStartRadiusBase, std::size_t(0)};
+        return {wall, std::nullopt};
+    }
     Extended r = kStartRadiusBase;
     std::size_t index = 0;
     for (Extended next = r + h; next <= wall && next != r; next = next + h) {
