@@ -132,7 +132,7 @@ SearchWork EstimateOriginalSearch(const MorseModel &model, const AutoSearchInput
     if (const std::optional<long long> highest = HasWell(model) ? HighestBoundLevel(model) : std::nullopt) {
         for (long long v = LevelsBelow(model, E1); v <= *highest; ++v) {
             const Extended E = MorseEnergy(model, v);
-            if (!(E < top && model.D - E >= kLeastJudgedBinding * model.D) || work.Seconds() > kSecondsAllowed)
+            if (!(E < top && model.D - E >= kLeastJudgedBinding * model.D) || work.Seconds() > 10 * kSecondsAllowed)
                 break;
             if (E < E1)
                 continue;

@@ -26,6 +26,9 @@ constexpr Extended kWellTableStepCost = 2.8L;
 constexpr Extended kWellPlainStepCost = 2;
 // The scan's energies are sampled at most this many times to estimate their runs.
 constexpr int kScanSamples = 256;
+// Levels are laid out one by one until the estimate passes this; laying one out costs a few per
+// cent of the work it counts, so the estimate itself takes well under a second.
+constexpr Extended kLaidOutSeconds = 10 * kSecondsAllowed;
 
 WellSearchLayout LayOutWellSearch(const MorseModel &model, Extended E2, const TypedStep &radialStep)
 {
@@ -92,7 +95,9 @@ SearchWork EstimateWellSearch(const MorseModel &model, const AutoSearchInput &in
     }
     if (const std::optional<long long> highestLevel = HighestBoundLevel(model)) {
         // A heavy well binds up to 10^18 levels: they are laid out one by one only until the
-        // search is known to be too long, and the rest are priced like those laid out.
+        // search is known to be far too long, and the rest are priced like those laid out (the
+        // time a refusal names is then a rough one; up to ten times the allowed time it is
+        // counted level by level).
         const long long first = LevelsBelow(model, input.E1);
         for (long long v = first; v <= *highestLevel; ++v) {
             const Extended E = MorseEnergy(model, v);
@@ -100,7 +105,7 @@ SearchWork EstimateWellSearch(const MorseModel &model, const AutoSearchInput &in
                 break;
             if (E < input.E1)
                 continue;
-            if (work.Seconds() > kSecondsAllowed) {
+            if (work.Seconds() > kLaidOutSeconds) {
                 if (v > first)
                     work.Levels += work.Levels.Times(Extended(LevelsBelow(model, top) - v) / Extended(v - first));
                 break;
