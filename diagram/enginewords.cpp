@@ -83,6 +83,10 @@ QString RefusalText(const Refusal &refusal, const QString &typed)
         return QStringLiteral("Энергия E = %1 эВ не ниже глубины ямы D = %2 эВ: выше D связанных уровней нет, "
                               "проверять там нечего")
             .arg(quoted, FloatToStr(refusal.Limit));
+    case RefusalReason::EnergyBelowRuns:
+        return QStringLiteral("Начало интервала E1 = %1 эВ ниже дна ямы: связанных уровней там нет, а искать можно "
+                              "от энергий выше %2 эВ")
+            .arg(quoted, FloatToStr(refusal.Limit));
     case RefusalReason::StepCannotAdvance:
         return step + QStringLiteral("шаг должен быть больше нуля и не настолько мал, чтобы прибавление его не "
                                      "меняло величину, которую он продвигает");

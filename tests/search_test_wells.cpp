@@ -597,6 +597,8 @@ TEST(WellSearch, AnIntervalFromWhereNoRunStartsIsRefusedFirst)
                 EXPECT_EQ(refusal.Reason, RefusalReason::EnergyBelowRuns);
                 EXPECT_EQ(refusal.Value, E1);
                 EXPECT_EQ(refusal.Limit, -0.001L);
+                EXPECT_TRUE(RefusalText(refusal).startsWith(QStringLiteral("Начало интервала E1 = ")))
+                    << RefusalText(refusal).toStdString();
             } catch (const Exception &failure) {
                 ADD_FAILURE() << "not refused: " << failure.Message();
             }
