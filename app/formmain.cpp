@@ -200,7 +200,7 @@ void TformMain::SetUpHints()
         QWidget *label, *field;
         const char16_t *hint;
     } parameters[] = {
-        {ui->Label1, ui->edR0, u"Равновесное расстояние между молекулами."},
+        {ui->Label1, ui->edR0, u"Равновесное расстояние между ядрами атомов."},
         {ui->Label3, ui->edB, u"Константа БЕТА в формуле Морза."},
         {ui->Label5, ui->edD, u"Глубина потенциальной ямы."},
         {ui->Label7, ui->edM, u"Приведённая масса молекулы."},

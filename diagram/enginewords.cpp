@@ -178,6 +178,13 @@ QString RunKindText(RunKind runs)
     return runs == RunKind::OriginalH2 ? QStringLiteral("метод: исходный (H₂)") : QStringLiteral("метод: по форме ямы");
 }
 
+QString RunKindWords(RunKind runs)
+{
+    return runs == RunKind::OriginalH2
+               ? QStringLiteral("исходный метод задачи о молекуле H₂")
+               : QStringLiteral("метод, приспособленный к форме ямы (исходный метод задачи о H₂ этой молекуле не подходит)");
+}
+
 QString RunKindNote(RunKind runs)
 {
     if (runs == RunKind::OriginalH2)

@@ -19,8 +19,10 @@ struct SearchLimits;
 QString SearchNote(const SearchLimits &limits, QChar decimalSeparator);
 
 // The kind of run that made a search's or a check's numbers, as the statistics window, the report's
-// caption and its data name it: "метод: исходный (H₂)" or "метод: по форме ямы".
+// caption name it: "метод: исходный (H₂)" or "метод: по форме ямы".
 QString RunKindText(RunKind runs);
+// The same kind of run in plain words, as the report's data names it once.
+QString RunKindWords(RunKind runs);
 // The line morsevib-levels writes on stderr when the runs follow the well; empty for the original
 // runs, whose output is as it has always been.
 QString RunKindNote(RunKind runs);

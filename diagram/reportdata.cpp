@@ -23,8 +23,7 @@ QString Header(const RunRecord &record, const RecordedCurve &curve, QChar separa
 {
     const QString name = record.Square ? QStringLiteral("ψ²") : QStringLiteral("ψ");
     const QString unit = record.Square ? QStringLiteral("Å^−1") : QStringLiteral("Å^−1/2");
-    // Each column names the kind of run that made it, as the figure's caption does.
-    const QString made = QStringLiteral("E = %1 эВ; %2").arg(CurveEnergy(record, curve, separator), RunKindText(record.Runs));
+    const QString made = QStringLiteral("E = %1 эВ").arg(CurveEnergy(record, curve, separator));
     if (curve.V)
         return QStringLiteral("%1 v=%2 (%3) (%4)").arg(name).arg(*curve.V).arg(made, unit);
     return QStringLiteral("%1 (%2) (%3)").arg(name, made, unit);
@@ -45,31 +44,38 @@ Extended NormalisingFactor(const RecordedCurve &curve)
     return integral > 0 && std::isfinite(integral) ? 1 / std::sqrt(integral) : 1;
 }
 
+// A run's step reports the new psi at the radius where the step began: the psi of a recorded
+// point stands one radial step further out. The window's pictures draw the points as recorded;
+// the data puts each psi at its own radius.
+double PsiRadius(const RecordedPoint &point, double step) { return point.R + step; }
+
 // The value a curve shows at radius r, read along its points in the order of the radii asked
 // for: `next` is the first point not yet passed.
 class CurveReader {
 public:
-    CurveReader(const RecordedCurve &curve, bool square, double tolerance)
-        : points(curve.Points), square(square), tolerance(tolerance), factor(NormalisingFactor(curve))
+    CurveReader(const RecordedCurve &curve, bool square, double step, double tolerance)
+        : points(curve.Points), square(square), step(step), tolerance(tolerance), factor(NormalisingFactor(curve))
     {
     }
     // Empty beyond the ends of the run.
     std::optional<double> At(double r)
     {
-        if (points.empty() || r < points.front().R - tolerance || r > points.back().R + tolerance)
+        if (points.empty() || r < Radius(0) - tolerance || r > Radius(points.size() - 1) + tolerance)
             return std::nullopt;
-        while (next < points.size() && points[next].R < r)
+        while (next < points.size() && Radius(next) < r)
             ++next;
         if (next == 0)
             return Shown(points.front().Value);
         if (next == points.size())
             return Shown(points.back().Value);
-        const RecordedPoint &a = points[next - 1], &b = points[next];
-        const double share = (r - a.R) / (b.R - a.R);
-        return Shown(a.Value) + (Shown(b.Value) - Shown(a.Value)) * share;
+        const double from = Radius(next - 1), to = Radius(next);
+        const double share = (r - from) / (to - from);
+        const double a = Shown(points[next - 1].Value), b = Shown(points[next].Value);
+        return a + (b - a) * share;
     }
 
 private:
+    double Radius(std::size_t i) const { return PsiRadius(points[i], step); }
     double Shown(double value) const
     {
         const Extended normalised = value * factor;
@@ -78,6 +84,7 @@ private:
 
     const std::vector<RecordedPoint> &points;
     bool square;
+    double step;
     double tolerance;
     Extended factor;
     std::size_t next = 0;
@@ -88,11 +95,13 @@ std::vector<double> GridRadii(const RunRecord &record)
     std::vector<double> radii;
     double first = 0, last = 0;
     bool any = false;
+    const double step = double(record.RadialStep());
     for (const RecordedCurve &curve : record.Curves) {
         if (curve.Points.empty())
             continue;
-        first = any ? std::min(first, curve.Points.front().R) : curve.Points.front().R;
-        last = any ? std::max(last, curve.Points.back().R) : curve.Points.back().R;
+        const double from = PsiRadius(curve.Points.front(), step), to = PsiRadius(curve.Points.back(), step);
+        first = any ? std::min(first, from) : from;
+        last = any ? std::max(last, to) : to;
         any = true;
     }
     if (!any) {
@@ -100,7 +109,7 @@ std::vector<double> GridRadii(const RunRecord &record)
             radii.push_back(double(r));
         return radii;
     }
-    double spacing = double(record.RadialStep()) * double(record.Stride);
+    double spacing = step * double(record.Stride);
     if (!(spacing > 0))
         return {first};
     // Counted from the first radius, not added up, so that no rounding builds up along the grid.
@@ -112,6 +121,16 @@ std::vector<double> GridRadii(const RunRecord &record)
     for (std::int64_t i = 0; i < rows; ++i)
         radii.push_back(first + double(i) * spacing);
     return radii;
+}
+// The kind of run that made the wave functions, named once: its own column, one cell under it.
+void AppendRunKindColumn(QList<QStringList> &rows, const RunRecord &record)
+{
+    if (record.Curves.empty() || rows.size() < 2)
+        return;
+    rows.front() << QStringLiteral("метод расчёта");
+    rows[1] << RunKindWords(record.Runs);
+    for (qsizetype row = 2; row < rows.size(); ++row)
+        rows[row] << QString();
 }
 } // namespace
 
@@ -127,7 +146,7 @@ QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparato
     const double tolerance = radii.size() > 1 ? (radii[1] - radii[0]) * 1e-6 : 0;
     std::vector<CurveReader> readers;
     for (const RecordedCurve &curve : record.Curves)
-        readers.emplace_back(curve, record.Square, tolerance);
+        readers.emplace_back(curve, record.Square, double(record.RadialStep()), tolerance);
     const auto number = [&](Extended value) { return ReportNumber(value, kDigits, decimalSeparator); };
     for (const double r : radii) {
         QStringList row;
@@ -142,6 +161,7 @@ QList<QStringList> ReportDataRows(const RunRecord &record, QChar decimalSeparato
         rows.append(row);
     }
     AppendSpacingColumns(rows, record, decimalSeparator);
+    AppendRunKindColumn(rows, record);
     return rows;
 }
 

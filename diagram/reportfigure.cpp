@@ -154,7 +154,7 @@ std::vector<LegendEntry> LegendEntries(const RunRecord &record, QChar separator)
     std::vector<LegendEntry> entries{
         {CurvePen(), QStringLiteral("потенциал Морза V(r)")},
         {DissociationPen(),
-         QStringLiteral("энергия диссоциации D = %1 эВ").arg(PlainNumber(record.Model.D, 15, separator))},
+         QStringLiteral("глубина ямы Dₑ = %1 эВ").arg(PlainNumber(record.Model.D, 15, separator))},
     };
     if (record.Search)
         entries.push_back({EnergyPen(), QStringLiteral("уровни энергии")});

@@ -55,7 +55,7 @@ QString Numbered(const char *prefix, int question, int answer)
 QString TQuestDlg::WrongAnswersText()
 {
     return QStringLiteral("Вы неправильно ответили на некоторые контрольные вопросы. Вы не можете приступить к "
-                          "выполнению работы пока не ответите на все вопросы. Выучите теорию.");
+                          "выполнению работы, пока не ответите на все вопросы. Выучите теорию.");
 }
 
 TQuestDlg::TQuestDlg(QWidget *parent)

@@ -156,7 +156,7 @@ TEST_F(MainWindow, MenusUseTheWindowsFont)
 
 TEST_F(MainWindow, HintsGoToTooltipsAndTheStatusBar)
 {
-    EXPECT_EQ(ui().edR0->toolTip(), QStringLiteral("Равновесное расстояние между молекулами."));
+    EXPECT_EQ(ui().edR0->toolTip(), QStringLiteral("Равновесное расстояние между ядрами атомов."));
     EXPECT_EQ(ui().Label5->toolTip(), QStringLiteral("Глубина потенциальной ямы."));
     EXPECT_EQ(ui().GroupBox1->toolTip(), QString());
     EXPECT_EQ(ui().Button1->toolTip(), QString());
@@ -216,7 +216,7 @@ TEST_F(MainWindow, ThePicturesHintNamesTheGridStepsInUse)
 TEST_F(MainWindow, TheStatusBarFollowsTheMouseBackOntoAParent)
 {
     QTest::mouseMove(ui().edR0, ui().edR0->rect().center());
-    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Равновесное расстояние между молекулами."));
+    EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Равновесное расстояние между ядрами атомов."));
     QTest::mouseMove(ui().GroupBox1, QPoint(110, 110)); // between the fields and the button
     ASSERT_EQ(ui().GroupBox1->childAt(110, 110), nullptr);
     EXPECT_EQ(form->StatusPanel(0)->text(), QStringLiteral("Параметры программы."));
@@ -342,7 +342,7 @@ TEST_F(MainWindow, ManualLevelsUnlockTheAutomaticPage)
     EXPECT_EQ(ui().PageControl1->currentIndex(), 0);
     ASSERT_FALSE(recorder.boxes.isEmpty());
     EXPECT_EQ(recorder.boxes.last().kind, MessageKind::Error);
-    EXPECT_EQ(recorder.boxes.last().caption, QStringLiteral("Error"));
+    EXPECT_EQ(recorder.boxes.last().caption, QStringLiteral("Ошибка"));
     EXPECT_EQ(recorder.boxes.last().text, QStringLiteral("Вы должны найти в ручном режиме три уровня энергии."));
 
     // Three different thousandths with small tails count as the three levels; the third here

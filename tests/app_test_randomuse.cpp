@@ -503,7 +503,7 @@ private:
             const MessageBoxRequest &box = recorder.boxes[k];
             if (box.text.isEmpty())
                 return "an empty message box";
-            if (box.kind == MessageKind::Error && box.caption != kProgramTitle && box.caption != QStringLiteral("Error"))
+            if (box.kind == MessageKind::Error && box.caption != kProgramTitle && box.caption != QStringLiteral("Ошибка"))
                 return "an error box captioned '" + box.caption.toStdString() + "'";
             // Every refusal is the program's own Russian sentence, never the platform's English.
             if (box.text.contains(QStringLiteral("floating point"), Qt::CaseInsensitive) ||

@@ -126,7 +126,7 @@ TEST(Refusals, LeaveTheTableThePicturesAndTheModelAsTheyWere)
         EXPECT_EQ(after.model.B, before.model.B);
         EXPECT_EQ(after.model.D, before.model.D);
         EXPECT_EQ(after.model.M, before.model.M);
-        EXPECT_TRUE(before.data.contains("ψ (E = 0.78 эВ; метод: исходный (H₂))")) << before.data.left(200).toStdString();
+        EXPECT_TRUE(before.data.contains("ψ (E = 0.78 эВ) (Å^−1/2)")) << before.data.left(200).toStdString();
         EXPECT_TRUE(after.data == before.data) << after.data.left(200).toStdString();
     }
 }

@@ -199,13 +199,14 @@ TEST_F(ReportFigureTest, TheFilesFollowTheLastRun)
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     const QString energy = QStringLiteral("0") + DecimalSeparator() + QStringLiteral("268");
-    const QStringList check{QStringLiteral("ψ (E = %1 эВ; метод: исходный (H₂)) (Å^−1/2)").arg(energy)};
-    const QStringList squaredCheck{QStringLiteral("ψ² (E = %1 эВ; метод: исходный (H₂)) (Å^−1)").arg(energy)};
+    const QString method = QStringLiteral("метод расчёта");
+    const QStringList check{QStringLiteral("ψ (E = %1 эВ) (Å^−1/2)").arg(energy), method};
+    const QStringList squaredCheck{QStringLiteral("ψ² (E = %1 эВ) (Å^−1)").arg(energy), method};
     // The levels named as the statistics window lists them.
     const auto listed = [&] {
         QStringList levels;
         for (int row = 1; row < statist->RowCount() - 1; ++row)
-            levels << QStringLiteral("ψ v=%1 (E = %2 эВ; метод: исходный (H₂)) (Å^−1/2)").arg(statist->Cell(0, row), statist->Cell(1, row));
+            levels << QStringLiteral("ψ v=%1 (E = %2 эВ) (Å^−1/2)").arg(statist->Cell(0, row), statist->Cell(1, row));
         return levels;
     };
     QStringList lastSearch;
@@ -222,7 +223,7 @@ TEST_F(ReportFigureTest, TheFilesFollowTheLastRun)
              lastSearch = listed();
              ASSERT_EQ(lastSearch.size(), 2);
              // Two neighbouring levels: their spacing in two columns after the levels'.
-             lastSearch << QStringLiteral("v + 1") << QStringLiteral("ΔG(v + ½) (эВ)");
+             lastSearch << QStringLiteral("v + 1") << QStringLiteral("ΔG(v + ½) (эВ)") << method;
          },
          [&] { return lastSearch; }},
         {"a search refused",

@@ -75,10 +75,13 @@ widths = sorted(set(len(row) for row in rows))
 # Per column, the integral of its square over r by the trapezoidal rule, across its filled rows.
 integrals = []
 for c in range(len(header)):
+    if not header[c].startswith("ψ"):
+        integrals.append(None)
+        continue
     points = [(number(row[0]), number(row[c])) for row in body if row[c] != ""]
     integrals.append(sum((b[0] - a[0]) * (a[1] ** 2 + b[1] ** 2) / 2 for a, b in zip(points, points[1:])))
 print(json.dumps({"header": header, "rows": len(body), "filled": filled, "worst": worst, "widths": widths,
-                  "integrals": integrals}))
+                  "integrals": integrals, "first": body[0] if body else []}))
 )";
 
 QJsonObject ReadBackCsv(const QString &path, QChar delimiter, QChar point)
@@ -128,7 +131,7 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     }
     for (const char *expected : {"E, эВ", "r, Å", "0.0", "0.5", "1.5", "3.5", "R0 = 0.7415 Å", "B = 1.944 1/Å",
                                  "D = 4.7471 эВ", "M = 0.504 а. е. м.", "поиск от 0 до 4.7471 эВ с шагом 0.005 эВ",
-                                 "шаг по r 0.0001 Å", "энергия диссоциации D = 4.7471 эВ"})
+                                 "шаг по r 0.0001 Å", "глубина ямы Dₑ = 4.7471 эВ"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing from:\n" << text.toStdString();
 
     // The page renders at 72 dpi, not blank.
@@ -148,26 +151,28 @@ TEST(LevelsReport, DefaultSearchFigureAndDataReadBack)
     // the step of the longest run; then v + 1 and the spacing of each pair of neighbours.
     const QJsonObject data = ReadBackCsv(csv, u',', u'.');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
-    ASSERT_EQ(header.size(), 2 + 17 + 2);
+    ASSERT_EQ(header.size(), 2 + 17 + 2 + 1);
     EXPECT_EQ(header[19].toString(), QStringLiteral("v + 1"));
     EXPECT_EQ(header[20].toString(), QStringLiteral("ΔG(v + ½) (эВ)"));
+    EXPECT_EQ(header[21].toString(), QStringLiteral("метод расчёта"));
     EXPECT_EQ(header[0].toString(), QStringLiteral("r (Å)"));
     EXPECT_EQ(header[1].toString(), QStringLiteral("V (эВ)"));
     for (int level = 0; level < 17; ++level) {
         const QStringList fields = run.out[level + 1].split(u',');
-        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ; метод: исходный \\(H₂\\)\\) \\(Å\\^−1/2\\)$"))
+        const QRegularExpressionMatch name = QRegularExpression(QStringLiteral("^ψ v=(\\d+) \\(E = (\\d\\.\\d{5}) эВ\\) \\(Å\\^−1/2\\)$"))
                                                  .match(header[2 + level].toString());
         ASSERT_TRUE(name.hasMatch()) << header[2 + level].toString().toStdString();
         EXPECT_EQ(name.captured(1), fields[2]);
         EXPECT_NEAR(name.captured(2).toDouble(), fields[1].toDouble(), 0.5e-5);
     }
-    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17 + 2});
+    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{2 + 17 + 2 + 1});
     const int rows = data[QStringLiteral("rows")].toInt();
     const QJsonArray filled = data[QStringLiteral("filled")].toArray();
     EXPECT_EQ(filled[0].toInt(), rows);
     EXPECT_EQ(filled[1].toInt(), rows);
     EXPECT_EQ(filled[19].toInt(), 16);
     EXPECT_EQ(filled[20].toInt(), 16);
+    EXPECT_EQ(filled[21].toInt(), 1);
     for (int column = 2; column < 2 + 17; ++column) {
         EXPECT_GE(filled[column].toInt(), 500) << header[column].toString().toStdString();
         EXPECT_LE(filled[column].toInt(), 4096) << header[column].toString().toStdString();
@@ -190,7 +195,7 @@ TEST(LevelsReport, TheDataHoldsNormalisedWaveFunctionsAtAnyStep)
         const QJsonObject data = ReadBackCsv(csv, u',', u'.');
         const QJsonArray header = data[QStringLiteral("header")].toArray();
         const QJsonArray integrals = data[QStringLiteral("integrals")].toArray();
-        ASSERT_EQ(header.size(), 2 + 17 + 2); // r, V, the levels, v + 1 and the spacing
+        ASSERT_EQ(header.size(), 2 + 17 + 2 + 1); // r, V, the levels, v + 1, the spacing and the method
         for (int column = 2; column < 2 + 17; ++column) {
             SCOPED_TRACE(header[column].toString().toStdString());
             EXPECT_TRUE(header[column].toString().endsWith(QStringLiteral(" (Å^−1/2)")));
@@ -233,30 +238,36 @@ TEST(LevelsReport, TheLocalesSeparatorsInTheFilesOfACheck)
 
     const QJsonObject data = ReadBackCsv(csv, u';', u',');
     const QJsonArray header = data[QStringLiteral("header")].toArray();
-    ASSERT_EQ(header.size(), 3);
-    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ; метод: исходный (H₂)) (Å^−1/2)"));
-    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{3});
+    ASSERT_EQ(header.size(), 4);
+    EXPECT_EQ(header[2].toString(), QStringLiteral("ψ (E = 0,2688 эВ) (Å^−1/2)"));
+    EXPECT_EQ(header[3].toString(), QStringLiteral("метод расчёта"));
+    EXPECT_EQ(data[QStringLiteral("widths")].toArray(), QJsonArray{4});
     EXPECT_LT(data[QStringLiteral("worst")].toDouble(), 1e-7);
 }
 
-// The kind of run chosen for the molecule is named in the caption and in every column of the
-// data; stderr says it where the runs follow the well (H2's output stays as it has always been).
+// The kind of run chosen for the molecule is named in the caption, and once in the data, in plain
+// words in a column of its own; stderr says it where the runs follow the well (H2's output stays
+// as it has always been).
 TEST(LevelsReport, TheKindOfRunIsNamedOnStderrInTheCaptionAndInTheData)
 {
     const QStringList hcl{QStringLiteral("--R0"), QStringLiteral("1.2746"), QStringLiteral("--B"), QStringLiteral("1.8685"),
                           QStringLiteral("--D"), QStringLiteral("4.618"), QStringLiteral("--M"), QStringLiteral("0.9801")};
     const QString original = QStringLiteral("метод: исходный (H₂)"), well = QStringLiteral("метод: по форме ямы");
+    const QString originalWords = QStringLiteral("исходный метод задачи о молекуле H₂");
+    const QString wellWords =
+        QStringLiteral("метод, приспособленный к форме ямы (исходный метод задачи о H₂ этой молекуле не подходит)");
     const QString wellLine = QStringLiteral("Метод: по форме ямы — исходный метод задачи о H₂ этой молекуле не подходит.");
     const struct {
         const char *name;
         QStringList arguments;
         QString kind;
+        QString words;
         QStringList err; // the whole of stderr
     } cases[] = {
-        {"H2, search", {QStringLiteral("--E2"), QStringLiteral("1")}, original, {}},
-        {"H2, check", {QStringLiteral("--check"), QStringLiteral("0.2688")}, original, {}},
-        {"HCl, search", hcl + QStringList{QStringLiteral("--E2"), QStringLiteral("0.5")}, well, {wellLine}},
-        {"HCl, check", hcl + QStringList{QStringLiteral("--check"), QStringLiteral("0.18")}, well, {wellLine}},
+        {"H2, search", {QStringLiteral("--E2"), QStringLiteral("1")}, original, originalWords, {}},
+        {"H2, check", {QStringLiteral("--check"), QStringLiteral("0.2688")}, original, originalWords, {}},
+        {"HCl, search", hcl + QStringList{QStringLiteral("--E2"), QStringLiteral("0.5")}, well, wellWords, {wellLine}},
+        {"HCl, check", hcl + QStringList{QStringLiteral("--check"), QStringLiteral("0.18")}, well, wellWords, {wellLine}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,16 +281,21 @@ TEST(LevelsReport, TheKindOfRunIsNamedOnStderrInTheCaptionAndInTheData)
         const QString text =
             ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).replace(u'\n', u' ');
         EXPECT_TRUE(text.contains(c.kind)) << text.toStdString();
-        const QJsonArray header = ReadBackCsv(csv, u',', u'.')[QStringLiteral("header")].toArray();
-        int waves = 0; // the wave functions' columns; the spacings' follow a search's
+        const QJsonObject data = ReadBackCsv(csv, u',', u'.');
+        const QJsonArray header = data[QStringLiteral("header")].toArray();
+        const QJsonArray first = data[QStringLiteral("first")].toArray();
+        ASSERT_EQ(first.size(), header.size());
+        int waves = 0, named = 0; // the wave functions' columns; the spacings' follow a search's
         for (int column = 2; column < header.size(); ++column) {
             const QString name = header[column].toString();
-            if (!name.startsWith(u'ψ'))
-                continue;
-            ++waves;
-            EXPECT_TRUE(name.endsWith(QStringLiteral("; ") + c.kind + QStringLiteral(") (Å^−1/2)"))) << name.toStdString();
+            named += name.contains(QStringLiteral("метод"));
+            if (name.startsWith(u'ψ'))
+                ++waves;
         }
         EXPECT_GT(waves, 0);
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(header.last().toString(), QStringLiteral("метод расчёта"));
+        EXPECT_EQ(first.last().toString(), c.words);
     }
 }
 

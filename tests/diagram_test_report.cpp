@@ -279,9 +279,10 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         const QString unit = square ? QStringLiteral(" (Å^−1)") : QStringLiteral(" (Å^−1/2)");
         // The two levels' spacing stands in two columns of its own: v + 1 and E(1) - E(0).
         ASSERT_EQ(rows[0], (QStringList{QStringLiteral("r (Å)"), QStringLiteral("V (эВ)"),
-                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ; метод: исходный (H₂))") + unit,
-                                        psi + QStringLiteral(" v=1 (E = 1.50000 эВ; метод: исходный (H₂))") + unit,
-                                        QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)")}));
+                                        psi + QStringLiteral(" v=0 (E = 0.50000 эВ)") + unit,
+                                        psi + QStringLiteral(" v=1 (E = 1.50000 эВ)") + unit,
+                                        QStringLiteral("v + 1"), QStringLiteral("ΔG(v + ½) (эВ)"),
+                                        QStringLiteral("метод расчёта")}));
         const auto factor = [&](std::size_t c, double slope) {
             const auto &points = record.Curves[c].Points;
             return 1 / std::sqrt(SquareIntegral(slope, points.front().R, points.back().R));
@@ -290,24 +291,27 @@ TEST(ReportData, OneGridOfRadiiWithEachCurveInterpolatedOnItsOwnRun)
         ASSERT_EQ(rows.size(), 1 + 50);
         EXPECT_EQ(rows[1][4], QStringLiteral("1"));
         EXPECT_EQ(rows[1][5], QStringLiteral("1"));
-        const double spacing = double(record.RadialStep()) * 4;
+        EXPECT_EQ(rows[1][6], QStringLiteral("исходный метод задачи о молекуле H₂"));
+        const double h = double(record.RadialStep()), spacing = h * 4;
         const double secondEnd = record.Curves[1].Points.back().R;
         for (int i = 1; i < rows.size(); ++i) {
-            ASSERT_EQ(rows[i].size(), 6);
+            ASSERT_EQ(rows[i].size(), 7);
             if (i > 1) {
-                EXPECT_TRUE(rows[i][4].isEmpty() && rows[i][5].isEmpty()) << "row " << i;
+                EXPECT_TRUE(rows[i][4].isEmpty() && rows[i][5].isEmpty() && rows[i][6].isEmpty()) << "row " << i;
             }
-            const double r = Number(rows[i][0]);
-            EXPECT_NEAR(r, 0.1 + (i - 1) * spacing, 1e-9);
+            // Each point's psi stands one radial step beyond the radius it was reported at.
+            const double r = Number(rows[i][0]), reported = r - h;
+            EXPECT_NEAR(r, 0.1 + h + (i - 1) * spacing, 1e-9);
             EXPECT_NEAR(Number(rows[i][1]), double(MorseValue(record.Model, r)), 1e-7 * double(MorseValue(record.Model, r)));
             const auto shown = [&](double value) { return square ? value * value : value; };
             // The first line's points are on the grid; the second's are interpolated, exactly for
             // a straight line as psi, between the squares of its points as psi^2.
-            EXPECT_NEAR(Number(rows[i][2]), shown(first * (2 * r + 1)), 1e-6 * std::fabs(shown(first * (2 * r + 1))));
-            const bool onSecond = r >= record.Curves[1].Points.front().R && r <= secondEnd;
+            EXPECT_NEAR(Number(rows[i][2]), shown(first * (2 * reported + 1)),
+                        1e-6 * std::fabs(shown(first * (2 * reported + 1))));
+            const bool onSecond = reported >= record.Curves[1].Points.front().R - 1e-9 && reported <= secondEnd + 1e-9;
             EXPECT_EQ(rows[i][3].isEmpty(), !onSecond) << "row " << i;
             if (onSecond && !square) {
-                EXPECT_NEAR(Number(rows[i][3]), second * (-3 * r + 1), 1e-6 * second);
+                EXPECT_NEAR(Number(rows[i][3]), second * (-3 * reported + 1), 1e-6 * second);
             }
         }
     }
@@ -338,13 +342,61 @@ TEST(ReportData, ASearchsPointsAreTheRowsAsKept)
                 EXPECT_TRUE(row[2 + c].isEmpty());
                 continue;
             }
-            ASSERT_NEAR(Number(row[0]), points[j].R, 1e-7 * points[j].R);
+            ASSERT_NEAR(Number(row[0]), points[j].R + double(record.RadialStep()), 1e-7 * points[j].R);
             const double psi = Number(row[2 + c]);
             ASSERT_NEAR(psi, factor * points[j].Value, 1e-7 * std::fabs(factor * points[j].Value) + 1e-300);
             if (j > 0)
                 integral += (points[j].R - points[j - 1].R) * (psi * psi + std::pow(Number(rows[qsizetype(j)][2 + c]), 2)) / 2;
         }
         EXPECT_NEAR(integral, 1, 1e-6) << "curve " << c;
+    }
+}
+
+// Each psi of the data stands at its own radius: three rows in a row obey the run's equation
+// psi(r + d) - 2 psi(r) + psi(r - d) = d^2 MassFactor (V(r) - E) psi(r) with the data's own r, V
+// and E, d the rows' spacing; a psi one radial step off its r leaves d^2 MassFactor V'(r) h psi.
+// A manual check of H2 (original runs) and of HCl (runs that follow the well), each of steps few
+// enough to be kept whole.
+TEST(ReportData, EachPsiStandsAtTheRadiusOfItsRow)
+{
+    const MorseModel hcl = MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L);
+    const struct {
+        const char *name;
+        MorseModel model;
+        Extended E;
+        TypedStep step;
+    } cases[] = {
+        {"H2", Defaults::Molecule(), 0.2688L, TypedStep{0.002L, "0.002"}},
+        {"HCl", hcl, 0.18L, TypedStep{0.002L, "0.002"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct NoDrawing final : ManualCheckSink {
+            void EnergyLine(Extended, Extended) override {}
+            void TracePoint(Extended, Extended) override {}
+        } drawing;
+        RunRecord record;
+        LevelProgression progression;
+        const ManualCheckInput check{c.E, c.step};
+        RecordingCheckSink recording(drawing, record, AcceptedMolecule(c.model), check, false);
+        CheckEnergy(AcceptedMolecule(c.model), progression, check, recording);
+        ASSERT_EQ(record.Stride, 1u);
+        const QList<QStringList> rows = ReportDataRows(record, u'.');
+        ASSERT_GT(rows.size(), 100);
+        const double h = double(c.step.Value), massFactor = double(c.model.MassFactor);
+        double worst = 0, offByAStep = 0;
+        for (qsizetype i = 2; i + 1 < rows.size(); ++i) {
+            if (rows[i - 1][2].isEmpty() || rows[i][2].isEmpty() || rows[i + 1][2].isEmpty())
+                continue;
+            const double r = Number(rows[i][0]), d = Number(rows[i + 1][0]) - r;
+            const double psi = Number(rows[i][2]);
+            const double curvature = d * d * massFactor * (Number(rows[i][1]) - double(c.E)) * psi;
+            worst = std::max(worst, std::fabs(Number(rows[i + 1][2]) - 2 * psi + Number(rows[i - 1][2]) - curvature));
+            const double slope = double(MorseValue(c.model, r + h) - MorseValue(c.model, r));
+            offByAStep = std::max(offByAStep, std::fabs(d * d * massFactor * slope * psi));
+        }
+        ASSERT_GT(offByAStep, 0);
+        EXPECT_LT(worst, offByAStep / 4) << "a psi one step off its radius leaves up to " << offByAStep;
     }
 }
 

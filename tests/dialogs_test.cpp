@@ -34,7 +34,7 @@
 namespace {
 
 const QString WrongText = QStringLiteral(
-    "Вы неправильно ответили на некоторые контрольные вопросы. Вы не можете приступить к выполнению работы пока "
+    "Вы неправильно ответили на некоторые контрольные вопросы. Вы не можете приступить к выполнению работы, пока "
     "не ответите на все вопросы. Выучите теорию.");
 
 // The right answers: в б в б в г а в б г.
@@ -110,7 +110,7 @@ TEST_F(QuestDlgTest, StartsAtFirstAnswersAndFirstTabAndThatFails)
     EXPECT_TRUE(run.stillOpen);
     ASSERT_EQ(messages.boxes.size(), 1);
     EXPECT_EQ(messages.boxes[0].kind, MessageKind::Information);
-    EXPECT_EQ(messages.boxes[0].caption, QStringLiteral("Information"));
+    EXPECT_EQ(messages.boxes[0].caption, QStringLiteral("Информация"));
     EXPECT_EQ(messages.boxes[0].text, WrongText);
     EXPECT_EQ(Answers(), std::vector<int>(10, 0));
 }
@@ -153,13 +153,13 @@ TEST_F(QuestDlgTest, QuestionBoxesShowTheQuestionsAndOnlyTheFirstIsReadOnly)
         QStringLiteral("Порядок величины электронной энергии молекулы в эВ."),
         QStringLiteral("Порядок величины колебательной энергии молекул в эВ."),
         QStringLiteral("Порядок величины вращательной энергии молекул в эВ."),
-        QStringLiteral("Энергия диссоции молекулы."),
+        QStringLiteral("Энергия диссоциации молекулы."),
         QStringLiteral("Какая потенциальная функция соответствует гармоническим колебаниям?"),
         QStringLiteral("Приведенная масса двухатомной молекулы."),
         QStringLiteral("Частота гармонических колебаний молекулы."),
-        QStringLiteral("Квантование энергии гармонического осцилятора."),
+        QStringLiteral("Квантование энергии гармонического осциллятора."),
         QStringLiteral("Потенциальная функция Морза."),
-        QStringLiteral("Квантование энергии ангармоничного осцилятора с потенциальной функцией Морза."),
+        QStringLiteral("Квантование энергии ангармоничного осциллятора с потенциальной функцией Морза."),
     };
     auto *pages = Child<QTabWidget>(dialog, "PageControl1");
     ASSERT_EQ(pages->count(), 10);

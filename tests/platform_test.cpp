@@ -363,7 +363,7 @@ TEST(MessageBoxes, RealModalBoxHasCaptionIconTextAndOneOk)
         box->button(QMessageBox::Ok)->click();
     });
     ShowMessage(MessageKind::Information, QStringLiteral("Первый уровень энергии найден!"));
-    EXPECT_EQ(title, QStringLiteral("Information"));
+    EXPECT_EQ(title, QStringLiteral("Информация"));
     EXPECT_EQ(text, QStringLiteral("Первый уровень энергии найден!"));
     EXPECT_EQ(icon, QMessageBox::Information);
     EXPECT_EQ(buttons, 1);

@@ -52,6 +52,6 @@ void ShowMessageBox(MessageKind kind, const QString &caption, const QString &tex
 
 void ShowMessage(MessageKind kind, const QString &text)
 {
-    ShowMessageBox(kind, kind == MessageKind::Error ? QStringLiteral("Error") : QStringLiteral("Information"),
+    ShowMessageBox(kind, kind == MessageKind::Error ? QStringLiteral("Ошибка") : QStringLiteral("Информация"),
                    text);
 }

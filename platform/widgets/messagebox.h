@@ -17,7 +17,7 @@ using MessagePresenter = std::function<void(const MessageBoxRequest &)>;
 // Installs a presenter and returns the one it replaces; an empty function restores the default.
 MessagePresenter SetMessagePresenter(MessagePresenter presenter);
 
-// A box with the kind's own caption ("Information" or "Error"), its icon and one OK button.
+// A box with the kind's own caption («Информация» or «Ошибка»), its icon and one OK button.
 void ShowMessage(MessageKind kind, const QString &text);
 // A box with a caption of the caller's choice.
 void ShowMessageBox(MessageKind kind, const QString &caption, const QString &text);
