@@ -27,6 +27,15 @@ QString Number(Extended x, QChar decimalSeparator)
     return QString::fromStdString(result).replace(u'.', decimalSeparator);
 }
 
+// x rounded up to the three significant digits Number writes: a bound stays a bound when written.
+Extended RoundedUp(Extended x)
+{
+    if (!(x > 0) || !std::isfinite(x))
+        return x;
+    const Extended unit = std::pow(10.0L, std::floor(std::log10(x)) - 2);
+    return std::ceil(x / unit) * unit;
+}
+
 // All the digits the fields show, as a number the student typed (D).
 QString Typed(Extended x, QChar decimalSeparator) { return FloatToStr(x).replace(DecimalSeparator(), decimalSeparator); }
 
@@ -148,7 +157,8 @@ QString SearchNote(const SearchLimits &limits, QChar separator)
     else if (limits.RadialStepToFind > 0)
         Add(note, QStringLiteral("Радиальный шаг крупен: уровни занижены до %1 % расстояния между ними; шаг %2 Å "
                                  "даст меньше 1 %")
-                          .arg(Number(100 * limits.StepShift, separator), Number(limits.RadialStepToFind, separator)) +
+                          .arg(Number(RoundedUp(100 * limits.StepShift), separator),
+                               Number(limits.RadialStepToFind, separator)) +
                       radialInterval + u'.');
     if (limits.NearDissociation > 0)
         Add(note, QStringLiteral("У самой границы D не показано уровней: %1.").arg(limits.NearDissociation));

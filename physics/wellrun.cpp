@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "physics/morsespectrum.h"
 #include "platform/core/fpcheck.h"
 
 namespace {
@@ -85,7 +86,11 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
     return plan;
 }
 
-Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h)
+namespace {
+// The phase a run of step h gains over the continuous wave function across the allowed region
+// at E. Where k h reaches 2 the steps no longer oscillate with k: each turns the phase by pi at
+// most, which the leading term (k h)^3 / 24 soon exceeds; the larger is taken.
+Extended ExtraPhase(const MorseModel &model, Extended E, Extended h)
 {
     constexpr int kSamples = 400;
     const Extended inner = InnerTurningPoint(model, E);
@@ -93,13 +98,49 @@ Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h)
     if (!(outer > inner) || !std::isfinite(outer))
         return 0;
     const Extended width = (outer - inner) / kSamples;
-    Extended cubes = 0;
+    Extended perStep = 0;
     for (int i = 0; i < kSamples; ++i) {
         const Extended excess = E - MorseValue(model, inner + (i + 0.5L) * width);
         if (excess > 0) {
-            const Extended k = std::sqrt(model.MassFactor * excess);
-            cubes += k * k * k * width;
+            const Extended kh = std::sqrt(model.MassFactor * excess) * h;
+            const Extended leading = kh * kh * kh / 24;
+            perStep += kh < 2 ? std::fmax(2 * std::asin(kh / 2) - kh, leading)
+                              : std::fmax(std::numbers::pi_v<Extended> - kh, leading);
         }
     }
-    return -h * h / 24 * cubes / std::numbers::pi_v<Extended>;
+    return perStep * width / h;
+}
+
+// E_v of the Morse spectrum for a continuous v + 1/2 = x.
+Extended MorseEnergyAt(const MorseModel &model, Extended x)
+{
+    const Extended w = MorseQuantum(model);
+    return w * x - w * w * x * x / (4 * model.D);
+}
+} // namespace
+
+Extended StepShiftOfLevel(const MorseModel &model, long long v, Extended h)
+{
+    constexpr int kIterations = 60;
+    // The phase model leaves out how the steps meet the turning points and how k changes within a
+    // step: measured against searches of H2, HCl and I2 at steps up to 0.02 A, they lower the
+    // levels by at most 0.3 % of the shift more; this allowance keeps the shift a bound.
+    constexpr Extended kUnmodelled = 1.01L;
+    const std::optional<Extended> spacing = MorseSpacing(model, v);
+    if (!spacing || !(*spacing > 0))
+        return 0;
+    const Extended pi = std::numbers::pi_v<Extended>;
+    const Extended E = MorseEnergy(model, v);
+    // The extra phase changes slowly with E: the shifted level is its fixed point.
+    Extended shifted = E;
+    for (int i = 0; i < kIterations; ++i) {
+        const Extended x = v + 0.5L - ExtraPhase(model, shifted, h) / pi;
+        if (!(x > 0)) // below the bottom of the well: the level is gone altogether
+            return -std::fmax((E - 0) / *spacing, Extended(1));
+        const Extended next = MorseEnergyAt(model, x);
+        if (next == shifted)
+            break;
+        shifted = next;
+    }
+    return -kUnmodelled * (E - shifted) / *spacing;
 }

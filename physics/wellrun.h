@@ -52,12 +52,15 @@ WellRunPlan PlanWellRun(const MorseModel &model, Extended E, Extended start, Ext
 // The radius `depth` e-folds inside the inner wall at E.
 Extended WallStartRadius(const MorseModel &model, Extended E, Extended depth = kWallDepth);
 
-// How far the radial step h moves a level at E, as a fraction of the spacing of the levels there.
-// A step of h advances the phase of psi by 2 arcsin(k h / 2) = k h (1 + (k h)^2 / 24 + ...) where
-// the continuous wave function advances by k h (k = sqrt(MassFactor (E - V))); the extra phase over
-// the allowed region, (h^2 / 24) * integral of k^3 dr, lowers the level by that part of pi, the
-// phase from one level to the next. Negative: the levels come out low.
-Extended StepShiftOfLevel(const MorseModel &model, Extended E, Extended h);
+// How far the radial step h moves the Morse level v, as a fraction of its spacing (to the nearer
+// neighbour, as MorseSpacing). A step of h advances the phase of psi by 2 arcsin(k h / 2) =
+// k h (1 + (k h)^2 / 24 + ...) where the continuous wave function advances by k h
+// (k = sqrt(MassFactor (E - V))). The level comes out where the continuous phase and that extra
+// phase over the allowed region together make the level's: (v' + 1/2) pi + extra(E') =
+// (v + 1/2) pi, v' the Morse spectrum's continuous v. The extra phase grows faster than h^2 at
+// coarse steps and the spacing shrinks below a level, so both are taken whole. Negative: the
+// levels come out low.
+Extended StepShiftOfLevel(const MorseModel &model, long long v, Extended h);
 
 // Where a run stopped, psi measured against its own size.
 struct WellRunResult {

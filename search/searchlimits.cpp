@@ -147,7 +147,7 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
             ++limits.NearDissociation;
         else if (E - input.E1 < kEdgeFraction * spacing || input.E2 - E < kEdgeFraction * spacing)
             ++limits.BeyondTheEnds;
-        else if (const Extended shift = -StepShiftOfLevel(model, E, input.RadialStep.Value); shift > kLostStepShift) {
+        else if (const Extended shift = -StepShiftOfLevel(model, v, input.RadialStep.Value); shift > kLostStepShift) {
             ++limits.LostToRadialStep;
             limits.StepShift = std::fmax(limits.StepShift, shift);
         } else {
@@ -160,7 +160,7 @@ SearchLimits LimitsOfSearch(const MorseModel &model, const AutoSearchInput &inpu
     for (const long long v : listed) {
         if (v <= *highest)
             limits.StepShift =
-                std::fmax(limits.StepShift, -StepShiftOfLevel(model, MorseEnergy(model, v), input.RadialStep.Value));
+                std::fmax(limits.StepShift, -StepShiftOfLevel(model, v, input.RadialStep.Value));
     }
     if (limits.StepShift > kNotedStepShift)
         AdviseRadialStep(input, accepted, limits);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 #include <set>
 #include <string>
 #include <vector>
@@ -660,5 +661,51 @@ TEST(SearchLimits, TheAdvisedCoarseStepIsFinerThanTheOneThatMissed)
         ASSERT_GT(limits.PassedOver, 0);
         EXPECT_GT(limits.CoarseStepToFind, 0);
         EXPECT_LT(limits.CoarseStepToFind, step);
+    }
+}
+
+// The radial-step note names at least the largest shift it says the levels have: at every step a
+// search accepts, the listed levels lie below the exact Morse levels by no more of their spacing
+// (to the nearer neighbour) than the note says, and by less than 1 % where there is no note. Once
+// the note counted only the leading h^2 term against the local spacing: HCl at h = 0.005 said
+// 2.81 % where v = 23, 0.3 % of D below D, lies 4.39 % of its spacing low.
+TEST(SearchLimits, TheRadialStepNoteNamesAtLeastTheLargestShift)
+{
+    const MorseModel hcl = MorseModelOf(1.2746L, 1.8685L, 4.618L, 0.9801L);
+    const MorseModel iodine = Molecule(2.666L, 214.5L, 1.5556L, 63.4522L);
+    const struct {
+        const char *name;
+        MorseModel model;
+        Extended E2;
+        Extended step;
+    } wells[] = {
+        {"H2", Defaults::Molecule(), Defaults::D, 0.005L},
+        {"HCl", hcl, hcl.D, 0.005L},
+        {"I2, its lowest levels", iodine, 0.3L, 0.002L},
+    };
+    const QRegularExpression named(QStringLiteral("занижены до ([0-9.]+) %"));
+    for (const auto &well : wells) {
+        for (const Extended h : {0.0001L, 0.001L, 0.002L, 0.005L, 0.01L, 0.02L}) {
+            SCOPED_TRACE(std::string(well.name) + " at h = " + std::to_string(double(h)));
+            const AutoSearchInput input{0, well.E2, TypedStep{well.step, "step"}, TypedStep{h, "h"}};
+            CollectedSearch found;
+            try {
+                AutoSearch(AcceptedMolecule(well.model), input, found);
+            } catch (const Exception &) {
+                continue; // a step the search refuses names nothing
+            }
+            ASSERT_TRUE(found.LimitsFound);
+            Extended largest = 0;
+            for (const FoundLevel &level : found.Levels)
+                largest = std::max(largest, (MorseEnergy(well.model, level.V) - level.Energy) / Spacing(well.model, level.V));
+            const QString note = SearchNote(*found.LimitsFound, u'.');
+            const QRegularExpressionMatch shift = named.match(note);
+            if (shift.hasMatch()) {
+                // A bound, and still a measure of the shift.
+                EXPECT_GE(shift.captured(1).toDouble(), double(100 * largest)) << note.toStdString();
+                EXPECT_LE(shift.captured(1).toDouble(), double(150 * largest) + 0.05) << note.toStdString();
+            } else
+                EXPECT_LT(largest, 0.01L) << note.toStdString();
+        }
     }
 }

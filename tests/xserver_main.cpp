@@ -22,14 +22,14 @@
 namespace {
 std::string failure = "the server was not started";
 
-// Starts `argv` (ending with nullptr) with its output thrown away.
-pid_t Start(std::vector<const char *> argv)
+// Starts `argv` (ending with nullptr) with its output written to `output` (thrown away for -1).
+pid_t Start(std::vector<const char *> argv, int output = -1)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        const int nothing = ::open("/dev/null", O_RDWR);
-        ::dup2(nothing, STDOUT_FILENO);
-        ::dup2(nothing, STDERR_FILENO);
+        const int into = output >= 0 ? output : ::open("/dev/null", O_RDWR);
+        ::dup2(into, STDOUT_FILENO);
+        ::dup2(into, STDERR_FILENO);
         ::execvp(argv[0], const_cast<char *const *>(argv.data()));
         ::_exit(127);
     }
@@ -54,10 +54,49 @@ std::string Ended(pid_t child)
                              : "was killed by signal " + std::to_string(WTERMSIG(status));
 }
 
+// What a child wrote to the unnamed file `fd`, with a line's end trimmed: its own words on why it
+// stopped.
+std::string Written(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got <= 0)
+            break;
+        text.append(buffer, std::size_t(got));
+        at += got;
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// A file without a name, for a child's output: it goes when the last descriptor is closed.
+int UnnamedFile()
+{
+    char name[] = "/tmp/openbox-output-XXXXXX";
+    const int fd = ::mkstemp(name);
+    if (fd >= 0)
+        ::unlink(name);
+    return fd;
+}
+
 // Xvfb writes the display it chose to a pipe; openbox is ready once it has named itself the
 // window manager on the root window. Returns what went wrong, or empty.
 struct Server {
     pid_t xvfb = -1, windowManager = -1;
+    int xvfbOutput = -1, windowManagerOutput = -1;
+
+    // What the two programs said, for a failure's message.
+    std::string Said() const
+    {
+        const auto words = [](const char *program, int fd) {
+            const std::string said = Written(fd);
+            return std::string("; ") + program + (said.empty() ? " said nothing" : " said: " + said);
+        };
+        return words("openbox", windowManagerOutput) + words("Xvfb", xvfbOutput);
+    }
 
     std::string Start()
     {
@@ -65,7 +104,9 @@ struct Server {
         if (::pipe(pipe) != 0)
             return "no pipe for Xvfb to name its display";
         const std::string fd = std::to_string(pipe[1]);
-        xvfb = ::Start({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr});
+        xvfbOutput = UnnamedFile();
+        xvfb = ::Start({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr},
+                       xvfbOutput);
         ::close(pipe[1]);
         std::string number;
         char c = 0;
@@ -80,10 +121,11 @@ struct Server {
             }
             if (!ended.empty())
                 xvfb = -1;
-            return "Xvfb named no display; it " + (ended.empty() ? "closed the pipe" : ended);
+            return "Xvfb named no display; it " + (ended.empty() ? "closed the pipe" : ended) + Said();
         }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        windowManager = ::Start({"openbox", "--sm-disable", nullptr});
+        windowManagerOutput = UnnamedFile();
+        windowManager = ::Start({"openbox", "--sm-disable", nullptr}, windowManagerOutput);
         // As long as a window may take to be mapped on a machine busy with other tests.
         for (int tries = 0; tries < 600; ++tries) {
             const int xprop = std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'");
@@ -91,16 +133,23 @@ struct Server {
                 return {};
             if (const std::string ended = Ended(windowManager); !ended.empty()) {
                 windowManager = -1;
-                return "openbox " + ended + " on display :" + number;
+                const std::string server = Ended(xvfb);
+                if (!server.empty())
+                    xvfb = -1;
+                return "openbox " + ended + " on display :" + number + " (Xvfb " +
+                       (server.empty() ? "still runs" : server) + ")" + Said();
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return "openbox did not become the window manager of display :" + number + " within 30 s";
+        return "openbox did not become the window manager of display :" + number + " within 30 s" + Said();
     }
     ~Server()
     {
         Stop(windowManager);
         Stop(xvfb);
+        for (const int fd : {xvfbOutput, windowManagerOutput})
+            if (fd >= 0)
+                ::close(fd);
     }
 };
 } // namespace
