@@ -560,12 +560,19 @@ void TformMain::AutoSearch()
     input.CoarseStep = ReadStepField(InputField::CoarseStep, ui->edStepAuto->text());
     input.RadialStep = ReadStepField(InputField::SearchStep, ui->edStepAuto2->text());
     RequireSearchSteps(molecule.Model, input.E1, input.E2, input.CoarseStep, input.RadialStep);
+    RunRecord searched = RunRecord::Of(molecule);
+    searched.Search = input;
     // The diagram is drawn afresh and the grid cut back once the search has passed everything
-    // that could refuse it: a refused search leaves the last one's table and pictures.
+    // that could refuse it: a refused search leaves the last one's table, header and pictures.
+    // From then on the header names this search's parameters above its rows.
     MagnifiedListing listing(
         *formStatist, *pictures, molecule.Model.M, ui->Square1->isChecked(),
         [this](const QString &caption) { setWindowTitle(caption); },
-        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); }, [this] { DrawDiagram(); });
+        [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); },
+        [this, &searched, &molecule] {
+            DrawDiagram();
+            formStatist->ShowRun(RunDescription(searched), QString(), molecule.Model);
+        });
     // While it runs, Esc or «Стоп» ends it; the other input waits until it has ended.
     SearchStopper stopper(ui->Button3);
     runningSearch = &stopper;
@@ -582,8 +589,6 @@ void TformMain::AutoSearch()
         formStatist->SetAnalysedLevels(levels, lastRun.Model);
         analysisItem->setEnabled(!levels.empty());
     });
-    RunRecord searched = RunRecord::Of(molecule);
-    searched.Search = input;
     // However the search ends, the caption and the gauge are the window's again; a search that
     // failed after it listed levels of its own names its run above them.
     const auto captionBack = qScopeGuard([this] {
@@ -616,9 +621,7 @@ void TformMain::AutoSearch()
 
 void TformMain::ShowNote(const QString &note)
 {
-    QLabel *panel = statusPanels[0];
-    panel->setText(panel->fontMetrics().elidedText(note, Qt::ElideRight, panel->width()));
-    panel->setToolTip(note);
+    SetStandingText(statusPanels[0], note);
 }
 
 // The picture at the magnification shown, the diagram with the lines and traces drawn on it, at

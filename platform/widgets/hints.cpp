@@ -9,6 +9,12 @@
 namespace {
 const char *const kHint = "morsevibHint";
 const char *const kShowHint = "morsevibShowHint";
+const char *const kStandingText = "morsevibStandingText";
+
+QString FittedText(const QLabel *panel, const QString &text)
+{
+    return panel->fontMetrics().elidedText(text, Qt::ElideRight, panel->width());
+}
 } // namespace
 
 void SetHint(QWidget *control, const QString &hint) { control->setProperty(kHint, hint); }
@@ -49,6 +55,13 @@ void ApplyHintTooltips(QWidget *root)
     }
 }
 
+void SetStandingText(QLabel *panel, const QString &text)
+{
+    panel->setProperty(kStandingText, text);
+    panel->setText(FittedText(panel, text));
+    panel->setToolTip(text);
+}
+
 HintRouter::HintRouter(QWidget *rootWidget, QLabel *statusPanel)
     : QObject(rootWidget), root(rootWidget), panel(statusPanel)
 {
@@ -66,7 +79,9 @@ bool HintRouter::eventFilter(QObject *watched, QEvent *event)
     // the control now under the mouse is looked up.
     QWidget *widget = event->type() == QEvent::Enter ? static_cast<QWidget *>(watched)
                                                      : QApplication::widgetAt(QCursor::pos());
-    if (widget && (widget == root || root->isAncestorOf(widget)))
-        label->setText(EffectiveHint(widget));
+    if (widget && (widget == root || root->isAncestorOf(widget))) {
+        const QString hint = EffectiveHint(widget);
+        label->setText(hint.isEmpty() ? FittedText(label, label->property(kStandingText).toString()) : hint);
+    }
     return false;
 }

@@ -23,7 +23,12 @@ bool EffectiveShowHint(const QWidget *control);
 // enclosing control, which shows its own.
 void ApplyHintTooltips(QWidget *root);
 
-// Shows in `panel` the effective hint of whatever control under `root` the mouse enters.
+// A note that `panel` shows wherever the mouse is over no hint: as much as fits, the whole in the
+// panel's tooltip. A hint passing over a control replaces it only while the mouse is there.
+void SetStandingText(QLabel *panel, const QString &text);
+
+// Shows in `panel` the effective hint of whatever control under `root` the mouse enters, or the
+// panel's standing text over a control without one.
 class HintRouter : public QObject {
 public:
     HintRouter(QWidget *root, QLabel *panel);
