@@ -194,6 +194,10 @@ TEST_F(SeenWindow, EveryAccessKeyTheHelpNamesIsThere)
             std::any_of(items.begin(), items.end(), [&](const QAction *action) { return action->shortcuts().contains(key); });
         EXPECT_TRUE(carried) << "Alt+" << letter.toStdString() << " named by the help presses nothing";
     }
+    // Alt+П is each page's own button's.
+    const QKeySequence press(Qt::AltModifier | Qt::Key(0x041F));
+    EXPECT_EQ(QKeySequence::mnemonic(ui().Button2->text()), press) << ui().Button2->text().toStdString();
+    EXPECT_EQ(QKeySequence::mnemonic(ui().Button3->text()), press) << ui().Button3->text().toStdString();
     for (const char16_t *letter : {u"П", u"С", u"X"})
         EXPECT_TRUE(letters.contains(QString::fromUtf16(letter))) << "the help no longer names Alt+" << QString::fromUtf16(letter).toStdString();
 
