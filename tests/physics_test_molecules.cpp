@@ -46,6 +46,37 @@ TEST(MoleculeTable, EveryEntryGivesBackItsOmegaAndDepth)
     EXPECT_FALSE(FindMolecule("Xx"));
 }
 
+// Each name gives its own molecule: the fields it fills against the ground-state constants the
+// tables publish for that molecule (r_e in A, omega_e in 1/cm, D0 in eV, the reduced mass of the
+// common isotopes in amu; Huber and Herzberg, NIST Chemistry WebBook), written here apart from the
+// table. The well's depth is D0 plus the zero-point energy, about omega_e / 2.
+TEST(MoleculeTable, EachNameHasItsMoleculesPublishedConstants)
+{
+    const struct {
+        const char *name;
+        double re, omega, D0, mu;
+    } published[] = {
+        {"H2", 0.74144, 4401.21, 4.4781, 0.50391}, {"D2", 0.74152, 3115.50, 4.5563, 1.00705},
+        {"HF", 0.9168, 4138.32, 5.869, 0.95705},   {"HCl", 1.27455, 2990.95, 4.4336, 0.97959},
+        {"OH", 0.96966, 3737.76, 4.392, 0.94808},  {"LiH", 1.5949, 1405.65, 2.4287, 0.88123},
+        {"CO", 1.12832, 2169.81, 11.092, 6.85621}, {"N2", 1.09768, 2358.57, 9.759, 7.00154},
+        {"O2", 1.20752, 1580.19, 5.116, 7.99746},  {"NO", 1.15077, 1904.20, 6.497, 7.46844},
+        {"Cl2", 1.9879, 559.7, 2.4794, 17.4844},   {"I2", 2.6663, 214.50, 1.5420, 63.4522},
+    };
+    EXPECT_EQ(std::size(published), Molecules().size());
+    for (const auto &p : published) {
+        SCOPED_TRACE(p.name);
+        const Molecule *molecule = FindMolecule(p.name);
+        ASSERT_NE(molecule, nullptr);
+        const MorseModel model = ModelOf(*molecule);
+        EXPECT_LT(RelativeError(model.R0, p.re), 2e-3) << double(model.R0);
+        EXPECT_LT(RelativeError(MorseQuantum(model) * kInverseCentimetresPerEv, p.omega), 2e-3);
+        EXPECT_LT(RelativeError(model.M, p.mu), 2e-3) << double(model.M);
+        const double zeroPoint = p.omega / 2 / double(kInverseCentimetresPerEv);
+        EXPECT_NEAR(double(model.D) - p.D0, zeroPoint, 0.15 * zeroPoint) << double(model.D);
+    }
+}
+
 // Known values the conversion must reach: the reduced masses from the isotopes, and the well of
 // HCl that the lab's answer keys use.
 TEST(MoleculeTable, ConversionMatchesHandWorkedValues)

@@ -105,7 +105,12 @@ struct Server {
             return "no pipe for Xvfb to name its display";
         const std::string fd = std::to_string(pipe[1]);
         xvfbOutput = UnnamedFile();
-        xvfb = ::Start({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr},
+        // -noreset: an X server resets itself whenever its last client leaves, and drops whoever
+        // connects meanwhile. Each xprop below that asks whether openbox is ready is the last
+        // client while openbox is still on its way; openbox connecting during that reset found
+        // no display and exited with status 1, now and then, on a busy machine.
+        xvfb = ::Start({"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                        "-noreset", nullptr},
                        xvfbOutput);
         ::close(pipe[1]);
         std::string number;
