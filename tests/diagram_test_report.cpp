@@ -11,6 +11,9 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,12 @@
 #include "diagram/reportfigure.h"
 #include "diagram/reporttext.h"
 #include "diagram/runrecord.h"
+#include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
 #include "platform/core/errors.h"
 #include "search/defaults.h"
 #include "search/manualcheck.h"
+#include "tests/paintrecorder.h"
 
 namespace {
 
@@ -569,6 +574,179 @@ std::vector<QPoint> Differences(const QImage &a, const QImage &b)
                 pixels.emplace_back(x, y);
     }
     return pixels;
+}
+
+// What the figure paints, kept on a recording page of 254 dpi: a tenth of a millimetre a unit.
+Painting Recorded(const RunRecord &record)
+{
+    RecordingDevice page(kFigureWidth, kFigureHeight, 254);
+    {
+        QPainter painter(&page);
+        PaintReportFigure(painter, record, u'.');
+    }
+    return page.engine.painting;
+}
+
+// A tick label's number, or nothing for any other text.
+std::optional<double> TickNumber(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && !text.trimmed().isEmpty() ? std::optional<double>(value) : std::nullopt;
+}
+
+// Every tick label names the value at its tick: each stands beside a grid line, and the numbers
+// go with the lines' places as one linear scale, different at every tick, on both axes. The well
+// is shallow (D = 0.14 eV), so that its energy ticks need more decimals than its radius ticks:
+// energy labels written with the radius axis's decimals would repeat and break the scale.
+TEST(ReportFigure, EveryTickLabelNamesTheValueAtItsTick)
+{
+    const RunRecord record = RunRecord::Of(AcceptedMolecule(MorseModelOf(2, 4.695L, 0.1396L, 1.044L)));
+    const Painting painted = Recorded(record);
+    // The grid: lines across the whole plot at the ticks.
+    std::vector<double> rows, columns;
+    double plotLeft = kFigureWidth, plotBottom = 0;
+    const QRectF inside(1, 1, kFigureWidth - 2, kFigureHeight - 2); // the page's own edges are no grid
+    for (const QLineF &line : painted.lines) {
+        if (!inside.contains(line.p1()) || !inside.contains(line.p2()))
+            continue;
+        if (line.y1() == line.y2() && std::fabs(line.dx()) > kFigureWidth / 3.0) {
+            rows.push_back(line.y1());
+            plotLeft = std::min(plotLeft, std::min(line.x1(), line.x2()));
+        }
+        if (line.x1() == line.x2() && std::fabs(line.dy()) > kFigureHeight / 3.0) {
+            columns.push_back(line.x1());
+            plotBottom = std::max(plotBottom, std::max(line.y1(), line.y2()));
+        }
+    }
+    ASSERT_GE(rows.size(), 3u);
+    ASSERT_GE(columns.size(), 3u);
+    struct Label {
+        double place, value;
+        int decimals;
+    };
+    std::vector<Label> energies, radii;
+    for (const PaintedText &text : painted.texts) {
+        const std::optional<double> value = TickNumber(text.text);
+        if (!value)
+            continue;
+        const int point = int(text.text.indexOf(u'.'));
+        const int decimals = point < 0 ? 0 : int(text.text.trimmed().size()) - point - 1;
+        if (text.at.x() < plotLeft) {
+            // Beside its row: the row nearest the middle of the text's height.
+            const double middle = text.at.y() - 14;
+            const double row = *std::min_element(rows.begin(), rows.end(), [&](double a, double b) {
+                return std::fabs(a - middle) < std::fabs(b - middle);
+            });
+            EXPECT_LT(std::fabs(row - middle), 30) << text.text.toStdString() << " stands beside no grid row";
+            energies.push_back({row, *value, decimals});
+        } else if (text.at.y() > plotBottom) {
+            const double column = *std::min_element(columns.begin(), columns.end(), [&](double a, double b) {
+                return std::fabs(a - text.at.x()) < std::fabs(b - text.at.x());
+            });
+            radii.push_back({column, *value, decimals});
+        }
+    }
+    ASSERT_GE(energies.size(), 3u);
+    ASSERT_GE(radii.size(), 3u);
+    EXPECT_GT(energies.front().decimals, radii.front().decimals) << "the case wants finer energy ticks";
+    for (const auto *labels : {&energies, &radii}) {
+        SCOPED_TRACE(labels == &energies ? "energy" : "radius");
+        const Label &a = labels->front(), &b = labels->back();
+        ASSERT_NE(a.place, b.place);
+        const double perUnit = (b.value - a.value) / (b.place - a.place);
+        std::set<double> values;
+        for (const Label &label : *labels) {
+            EXPECT_TRUE(values.insert(label.value).second) << label.value << " names two ticks";
+            EXPECT_NEAR(label.value, a.value + perUnit * (label.place - a.place), 1e-6 + std::fabs(perUnit) * 0.5)
+                << "the label " << label.value << " off its tick";
+        }
+    }
+}
+
+// The figure's scales as its tick labels give them: the radius at a page x, the energy at a page y.
+struct FigureScale {
+    double x0 = 0, rPerX = 0, y0 = 0, ePerY = 0;
+    double R(double x) const { return rPerX * (x - x0); }
+    double E(double y) const { return ePerY * (y - y0); }
+};
+
+FigureScale ScaleOf(const Painting &painted)
+{
+    std::vector<std::pair<double, double>> radii, energies; // (place, value)
+    for (const PaintedText &text : painted.texts) {
+        const std::optional<double> value = TickNumber(text.text);
+        if (!value)
+            continue;
+        if (text.at.x() < 150)
+            energies.emplace_back(text.at.y() - 14, *value);
+        else
+            radii.emplace_back(text.at.x() + 15, *value);
+    }
+    FigureScale scale;
+    if (radii.size() < 2 || energies.size() < 2)
+        return scale;
+    scale.rPerX = (radii.back().second - radii.front().second) / (radii.back().first - radii.front().first);
+    scale.x0 = radii.front().first - radii.front().second / scale.rPerX;
+    scale.ePerY = (energies.back().second - energies.front().second) / (energies.back().first - energies.front().first);
+    scale.y0 = energies.front().first - energies.front().second / scale.ePerY;
+    return scale;
+}
+
+// The points of the lines painted for `record` that are not painted once its curves hold no
+// points: its wave functions' ink.
+std::vector<QPointF> TraceInk(const RunRecord &record)
+{
+    RunRecord bare = record;
+    for (RecordedCurve &curve : bare.Curves)
+        curve.Points.clear();
+    const auto key = [](const QLineF &line) { return std::make_tuple(line.x1(), line.y1(), line.x2(), line.y2()); };
+    std::multiset<std::tuple<double, double, double, double>> without;
+    for (const QLineF &line : Recorded(bare).lines)
+        without.insert(key(line));
+    std::vector<QPointF> ink;
+    for (const QLineF &line : Recorded(record).lines) {
+        const auto found = without.find(key(line));
+        if (found != without.end()) {
+            without.erase(found);
+            continue;
+        }
+        ink.push_back(line.p1());
+        ink.push_back(line.p2());
+    }
+    return ink;
+}
+
+// The ground level's wave function runs on beyond both turning points at its own height: the
+// tails where the particle tunnels into the walls, as the values recorded hold them. A trace cut
+// at the turning points would hide what the shooting method is about.
+TEST(ReportFigure, TheGroundLevelsTailsReachBeyondItsTurningPoints)
+{
+    const MorseModel model = Defaults::Molecule();
+    RunRecord record = TwoLevelRecord(model);
+    ASSERT_EQ(record.Curves.size(), 2u);
+    record.Curves.resize(1); // the ground level alone
+    const Extended E = record.Curves[0].Energy;
+    const FigureScale scale = ScaleOf(Recorded(record));
+    ASSERT_NE(scale.rPerX, 0);
+    const std::vector<QPointF> ink = TraceInk(record);
+    ASSERT_FALSE(ink.empty());
+    const double inner = double(InnerTurningPoint(model, E)), outer = double(OuterTurningPoint(model, E));
+    const double spacing = double(*MorseSpacing(model, 0));
+    // Ink a tenth of the classical region's width beyond each turning point, off the level's line.
+    const double beyond = (outer - inner) / 10;
+    int outside = 0, inside = 0;
+    for (const QPointF &point : ink) {
+        const double r = scale.R(point.x()), height = scale.E(point.y()) - double(E);
+        if (std::fabs(height) > spacing / 2)
+            continue; // not this level's
+        if (std::fabs(height) < spacing / 100)
+            continue; // on its line
+        outside += r > outer + beyond;
+        inside += r < inner - beyond;
+    }
+    EXPECT_GT(outside, 0) << "no tail beyond the outer turning point " << outer;
+    EXPECT_GT(inside, 0) << "no tail beyond the inner turning point " << inner;
 }
 
 // The ground level's wave function of the two-level search, psi or psi^2, stands on its energy
