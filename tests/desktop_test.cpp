@@ -97,10 +97,10 @@ protected:
             GTEST_SKIP() << "not installed: " << missing << "; scripts/install-deps.sh installs every program the tests start";
         ASSERT_EQ(XServerFailure(), "") << "the X server or its window manager did not start";
         OpenMainWindow(form, statist, true, {900, 600});
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kWindowWait));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get(), kWindowWait)) << XServerReport();
         form->Form().Button1->click();
         form->Form().Stat1->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(statist.get(), kWindowWait));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(statist.get(), kWindowWait)) << XServerReport();
     }
 
     // Runs `whileOpen` once a modal box is up, then closes the box.

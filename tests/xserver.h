@@ -13,3 +13,6 @@ inline std::string MissingServerPrograms() { return MissingPrograms({"Xvfb", "op
 // Empty when the server and its window manager run; otherwise what went wrong in starting them,
 // which fails the desktop tests, since the programs are installed.
 std::string XServerFailure();
+// How the server and its window manager are now and what they have said: for the message of a
+// desktop test that waited in vain for a window.
+std::string XServerReport();

@@ -88,6 +88,20 @@ struct Server {
     pid_t xvfb = -1, windowManager = -1;
     int xvfbOutput = -1, windowManagerOutput = -1;
 
+    // Whether each program still runs, and what the two said: for a test that waited in vain.
+    std::string Report()
+    {
+        const auto state = [](const char *program, pid_t &child) {
+            if (child <= 0)
+                return std::string(program) + " is not running";
+            const std::string ended = Ended(child);
+            if (!ended.empty())
+                child = -1;
+            return std::string(program) + (ended.empty() ? " runs" : " " + ended);
+        };
+        return state("Xvfb", xvfb) + ", " + state("openbox", windowManager) + Said();
+    }
+
     // What the two programs said, for a failure's message.
     std::string Said() const
     {
@@ -170,11 +184,18 @@ std::string MissingPrograms(std::initializer_list<const char *> programs)
 
 std::string XServerFailure() { return failure; }
 
+namespace {
+Server *running = nullptr;
+}
+
+std::string XServerReport() { return running ? running->Report() : failure; }
+
 int main(int argc, char **argv)
 {
     EnsureExtendedPrecision(); // as both programs do at start-up
     ::testing::InitGoogleTest(&argc, argv);
     Server server;
+    running = &server;
     if (!GTEST_FLAG_GET(list_tests) && MissingServerPrograms().empty())
         failure = server.Start();
     // Without a server the cases skip or fail on the offscreen platform.
