@@ -18,6 +18,10 @@
 #include <gtest/gtest.h>
 
 #include "app/analysiswindow.h"
+#include "controls/dragimage.h"
+#include "diagram/diagram.h"
+#include "physics/morsespectrum.h"
+#include "physics/wellrun.h"
 #include "platform/widgets/hints.h"
 #include "tests/mainwindow.h"
 #include "tests/scopes.h"
@@ -210,4 +214,76 @@ TEST_F(SeenWindow, EveryAccessKeyTheHelpNamesIsThere)
     for (const QAction *action : statist->actions())
         EXPECT_NE(action->shortcut(), analysis) << action->text().toStdString();
 }
+// The rows of the trace's ink (its black pixels) in the columns from `from` to `to`.
+std::vector<int> TraceRows(const QImage &diagram, int from, int to)
+{
+    std::vector<int> rows;
+    for (int x = std::max(from, 0); x < std::min(to, diagram.width()); ++x)
+        for (int y = 0; y < diagram.height(); ++y)
+            if ((diagram.pixel(x, y) & 0xFFFFFF) == (DiagramColors::Trace & 0xFFFFFF))
+                rows.push_back(y);
+    return rows;
+}
+
+// The row of the red energy line in column x: the lowest red pixel there (D's line is higher).
+int EnergyLineRow(const QImage &diagram, int x)
+{
+    for (int y = diagram.height() - 1; y >= 0; --y)
+        if ((diagram.pixel(x, y) & 0xFFFFFF) == (DiagramColors::Dissociation & 0xFFFFFF))
+            return y;
+    return -1;
+}
+
+// A heavy well typed by hand (H2's potential, M = 20 amu) keeps the diagram's ranges, but its
+// wave functions are not H2's size. A check at a level draws psi oscillating visibly in the well
+// and dying away onto its line beyond it; a miss half a spacing above runs away from its line
+// there. With H2's fixed scale (0.2/M eV per unit of psi) both were flat lines alike.
+TEST_F(SeenWindow, ALevelAndAMissLookDifferentInAHeavyTypedWell)
+{
+    ui().edM->setText(QStringLiteral("20"));
+    Accept();
+    const MorseModel model = form->Model();
+    ASSERT_EQ(model.M, 20);
+    ui().PageControl1->setCurrentIndex(0);
+    ui().edStepManual->setText(QStringLiteral("0.00001"));
+    const long long v = 3;
+    const Extended level = MorseEnergy(model, v), spacing = *MorseSpacing(model, v);
+    const auto checked = [&](Extended E) {
+        ui().edE->setText(QString::number(double(E), 'f', 7));
+        ui().Button2->click();
+        QCoreApplication::processEvents();
+        return form->diGraph()->grab().toImage();
+    };
+    const QImage atLevel = checked(level), missed = checked(level + spacing / 2);
+    EXPECT_TRUE(std::none_of(recorder.boxes.begin(), recorder.boxes.end(),
+                             [](const MessageBoxRequest &box) { return box.kind == MessageKind::Error; }))
+        << recorder.Texts().join('\n').toStdString();
+    // The fixed mapping: r from 0 to 3.5 A across the picture.
+    const double perAngstrom = atLevel.width() / double(kDiagramRightEdge);
+    const int inner = int(double(InnerTurningPoint(model, level)) * perAngstrom);
+    const int outer = int(double(OuterTurningPoint(model, level)) * perAngstrom);
+    const std::vector<int> within = TraceRows(atLevel, inner, outer);
+    ASSERT_FALSE(within.empty());
+    EXPECT_GE(*std::max_element(within.begin(), within.end()) - *std::min_element(within.begin(), within.end()), 5)
+        << "the level's psi is no more than a line in the well";
+    // Where the trace ends, right of the well: how far its ink stands from its own line.
+    const auto endsOff = [&](const QImage &diagram) {
+        const int line = EnergyLineRow(diagram, inner);
+        int last = -1;
+        for (int x = outer; x < diagram.width(); ++x)
+            if (!TraceRows(diagram, x, x + 1).empty())
+                last = x;
+        if (last < 0)
+            return -1;
+        int farthest = 0;
+        for (const int row : TraceRows(diagram, last, last + 1))
+            farthest = std::max(farthest, std::abs(row - line));
+        return farthest;
+    };
+    const int levelEnd = endsOff(atLevel), missEnd = endsOff(missed);
+    EXPECT_GE(levelEnd, 0) << "the level's trace ends inside the well";
+    EXPECT_LE(levelEnd, 2) << "the level's tail does not die away onto its line";
+    EXPECT_GE(missEnd, 20) << "the miss does not run away from its line";
+}
+
 } // namespace
