@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "diagram/levelanalysis.h"
 #include "diagram/reportdata.h"
 #include "diagram/reportfigure.h"
 #include "diagram/reporttext.h"
 #include "diagram/runrecord.h"
+#include "physics/birgesponer.h"
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
 #include "platform/core/errors.h"
@@ -747,6 +749,81 @@ TEST(ReportFigure, TheGroundLevelsTailsReachBeyondItsTurningPoints)
     }
     EXPECT_GT(outside, 0) << "no tail beyond the outer turning point " << outer;
     EXPECT_GT(inside, 0) << "no tail beyond the inner turning point " << inner;
+}
+
+// The Birge–Sponer plot of the exact Morse levels: every point stands at (v + 1, ΔG(v + ½)) as
+// the axes' tick labels read, and on the least-squares line, which the exact spacings follow.
+TEST(AnalysisPlot, EachPointStandsAtItsVPlusOneAndSpacingOnTheLine)
+{
+    const MorseModel model = Defaults::Molecule();
+    std::vector<VibrationalLevel> levels;
+    for (long long v = 0; v <= *HighestBoundLevel(model); ++v)
+        levels.push_back({v, MorseEnergy(model, v)});
+    const BirgeSponerAnalysis analysis = AnalyseLevels(levels);
+    ASSERT_GE(analysis.Spacings.size(), 10u);
+    RecordingDevice page(kFigureWidth, kFigureHeight, 254);
+    const QRectF area(100, 100, 1400, 1000);
+    {
+        QPainter painter(&page);
+        PaintAnalysisPlot(painter, area, analysis, u'.', 40);
+    }
+    const Painting &painted = page.engine.painting;
+    ASSERT_EQ(painted.ellipses.size(), analysis.Spacings.size());
+    // The scales from the ticks and their labels, taken in order: x below the plot, y to its left.
+    double frameBottom = area.top(), frameLeft = area.right();
+    for (const QLineF &line : painted.lines)
+        if (line.y1() == line.y2() && line.length() > area.width() / 2 && line.y1() > area.top() + 1 &&
+            line.y1() < area.bottom() - 1) {
+            frameBottom = std::max(frameBottom, line.y1());
+            frameLeft = std::min(frameLeft, std::min(line.x1(), line.x2()));
+        }
+    std::vector<double> xTicks, yTicks, xValues, yValues;
+    for (const QLineF &line : painted.lines) {
+        if (line.length() > 40)
+            continue;
+        if (line.x1() == line.x2() && std::fabs(std::min(line.y1(), line.y2()) - frameBottom) < 0.5)
+            xTicks.push_back(line.x1());
+        if (line.y1() == line.y2() && std::fabs(std::max(line.x1(), line.x2()) - frameLeft) < 0.5)
+            yTicks.push_back(line.y1());
+    }
+    for (const PaintedText &text : painted.texts)
+        if (const std::optional<double> value = TickNumber(text.text))
+            (text.at.y() > frameBottom + 30 ? xValues : yValues).push_back(*value);
+    std::sort(xTicks.begin(), xTicks.end());
+    std::sort(yTicks.begin(), yTicks.end(), std::greater<>());
+    std::sort(xValues.begin(), xValues.end());
+    std::sort(yValues.begin(), yValues.end());
+    ASSERT_EQ(xTicks.size(), xValues.size());
+    ASSERT_EQ(yTicks.size(), yValues.size());
+    ASSERT_GE(xTicks.size(), 2u);
+    ASSERT_GE(yTicks.size(), 2u);
+    std::vector<std::pair<double, double>> xs, ys; // (place, value)
+    for (std::size_t i = 0; i < xTicks.size(); ++i)
+        xs.emplace_back(xTicks[i], xValues[i]);
+    for (std::size_t i = 0; i < yTicks.size(); ++i)
+        ys.emplace_back(yTicks[i], yValues[i]);
+    const auto linear = [](const std::vector<std::pair<double, double>> &ticks, double place) {
+        const auto &[p0, v0] = ticks.front();
+        const auto &[p1, v1] = ticks.back();
+        return v0 + (v1 - v0) * (place - p0) / (p1 - p0);
+    };
+    // The line: the longest slanting one.
+    QLineF line;
+    for (const QLineF &candidate : painted.lines)
+        if (candidate.dx() != 0 && candidate.dy() != 0 && candidate.length() > line.length())
+            line = candidate;
+    ASSERT_GT(line.length(), area.width() / 3);
+    const double xUnit = std::fabs((xs.back().first - xs.front().first) / (xs.back().second - xs.front().second));
+    for (std::size_t i = 0; i < analysis.Spacings.size(); ++i) {
+        const LevelSpacing &s = analysis.Spacings[i];
+        const QPointF centre = painted.ellipses[i];
+        SCOPED_TRACE("v = " + std::to_string(s.V));
+        EXPECT_NEAR(linear(xs, centre.x()), double(s.V + 1), 0.02);
+        EXPECT_NEAR(linear(ys, centre.y()), double(s.Spacing), 0.01 * double(analysis.Spacings.front().Spacing));
+        // On the line: its height at the point's x.
+        const double t = (centre.x() - line.x1()) / line.dx();
+        EXPECT_NEAR(centre.y(), line.y1() + t * line.dy(), xUnit * 0.05) << "off the line";
+    }
 }
 
 // The ground level's wave function of the two-level search, psi or psi^2, stands on its energy

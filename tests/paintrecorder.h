@@ -1,6 +1,7 @@
 #pragma once
-// A paint device that keeps what is painted on it: each text with the place of its baseline and
-// each straight line, in the device's coordinates. The figure's tests read the ticks, the labels
+// A paint device that keeps what is painted on it: each text with the place of its baseline, each
+// straight line and polyline, the centres of ellipses and the edges of filled shapes, in the
+// device's coordinates. The figure's tests read the ticks, the labels
 // and the curves from it as a reader of the page would.
 #include <QLineF>
 #include <QPaintDevice>
@@ -20,6 +21,8 @@ struct PaintedText {
 struct Painting {
     std::vector<PaintedText> texts;
     std::vector<QLineF> lines;
+    std::vector<QPointF> ellipses; // their centres
+    std::vector<QLineF> outlines;  // the edges of filled shapes
 };
 
 class RecordingEngine final : public QPaintEngine {
@@ -43,16 +46,18 @@ public:
         for (int i = 0; i < count; ++i)
             painting.lines.push_back(transform.map(lines[i]));
     }
-    void drawPolygon(const QPointF *points, int count, PolygonDrawMode) override
+    void drawPolygon(const QPointF *points, int count, PolygonDrawMode mode) override
     {
+        std::vector<QLineF> &into = mode == PolylineMode ? painting.lines : painting.outlines;
         for (int i = 1; i < count; ++i)
-            painting.lines.push_back(transform.map(QLineF(points[i - 1], points[i])));
+            into.push_back(transform.map(QLineF(points[i - 1], points[i])));
     }
+    void drawEllipse(const QRectF &rect) override { painting.ellipses.push_back(transform.map(rect.center())); }
     void drawPath(const QPainterPath &path) override
     {
         for (const QPolygonF &polygon : path.toSubpathPolygons(transform))
             for (int i = 1; i < polygon.size(); ++i)
-                painting.lines.push_back(QLineF(polygon[i - 1], polygon[i]));
+                painting.outlines.push_back(QLineF(polygon[i - 1], polygon[i]));
     }
 
     QTransform transform;
