@@ -111,10 +111,13 @@ TEST_F(SeenWindow, TheStatisticsHeaderNamesTheRunningSearchFromItsStart)
     const QString before = statist->RunText();
     ASSERT_TRUE(before.contains(QStringLiteral("шаг по r 0.0001 Å"))) << before.toStdString();
 
+    // Read while this search lists its third level: the search before listed two (rows: the
+    // header, the levels and a blank one), so the third row is this search's own.
+    ASSERT_EQ(statist->RowCount(), 1 + 2 + 1);
     QString whileListing;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (whileListing.isEmpty() && statist->RowCount() > 2 && !statist->Cell(1, 1).trimmed().isEmpty())
+        if (whileListing.isEmpty() && statist->RowCount() >= 1 + 3 + 1 && ui().Button3->text() == QStringLiteral("&Стоп"))
             whileListing = statist->RunText();
     });
     watch.start(0);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -72,6 +73,19 @@ std::string Written(int fd)
     return text;
 }
 
+// What a shell command prints.
+std::string Output(const char *command)
+{
+    std::string text;
+    if (FILE *pipe = ::popen(command, "r")) {
+        char buffer[512];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            text.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return text;
+}
+
 // A file without a name, for a child's output: it goes when the last descriptor is closed.
 int UnnamedFile()
 {
@@ -83,7 +97,8 @@ int UnnamedFile()
 }
 
 // Xvfb writes the display it chose to a pipe; openbox is ready once it has named itself the
-// window manager on the root window. Returns what went wrong, or empty.
+// window manager and set up its list of clients on the root window. Returns what went wrong, or
+// empty.
 struct Server {
     pid_t xvfb = -1, windowManager = -1;
     int xvfbOutput = -1, windowManagerOutput = -1;
@@ -99,7 +114,9 @@ struct Server {
                 child = -1;
             return std::string(program) + (ended.empty() ? " runs" : " " + ended);
         };
-        return state("Xvfb", xvfb) + ", " + state("openbox", windowManager) + Said();
+        return state("Xvfb", xvfb) + ", " + state("openbox", windowManager) + Said() + "; the server's windows: " +
+               Output("xwininfo -root -children 2>&1 | head -12") + "; the manager's clients: " +
+               Output("xprop -root _NET_CLIENT_LIST 2>&1");
     }
 
     // What the two programs said, for a failure's message.
@@ -147,7 +164,12 @@ struct Server {
         windowManager = ::Start({"openbox", "--sm-disable", nullptr}, windowManagerOutput);
         // As long as a window may take to be mapped on a machine busy with other tests.
         for (int tries = 0; tries < 600; ++tries) {
-            const int xprop = std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'");
+            // openbox names itself the window manager (_NET_SUPPORTING_WM_CHECK) as soon as it
+            // takes over the screen, but sets up its desktops and its list of clients only after
+            // it has taken in the windows already there; a window mapped in between was left
+            // unmanaged, never shown, now and then on a busy machine. Ready is when the list is there.
+            const int xprop = std::system("xprop -root _NET_SUPPORTING_WM_CHECK _NET_CLIENT_LIST_STACKING _NET_WORKAREA "
+                                          "2>/dev/null | grep -c '^_NET_[A-Z_]*(' | grep -q '^3$'");
             if (xprop == 0)
                 return {};
             if (const std::string ended = Ended(windowManager); !ended.empty()) {
