@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -180,10 +181,12 @@ TEST_F(SeenWindow, EveryAccessKeyTheHelpNamesIsThere)
     letters.removeDuplicates();
     ASSERT_FALSE(letters.isEmpty());
     // What carries the letter in the main window: the underlined letter of a button's text (also
-    // of the search button's while a search runs) or an item's shortcut.
+    // of the search button's while a search runs) or of a menu's title, or an item's shortcut.
     QStringList texts;
     for (const QAbstractButton *button : {ui().Button1, ui().Button2, ui().Button3})
         texts << button->text();
+    for (const QAction *menu : form->menuBar()->actions()) // the menus' titles open them
+        texts << menu->text();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!texts.contains(ui().Button3->text()))
