@@ -124,6 +124,27 @@ QString ParameterCaption(const RunRecord &record, QChar decimalSeparator)
     return parts.join(QStringLiteral(";  "));
 }
 
+namespace {
+// A check judged by how far its energy lies from the one at which its tail vanishes: that
+// distance, on which side, and the window of its share of the spacing.
+QString DistanceNote(const LevelDistance &distance, bool isLevel, const QString &energy, const QString &tailText,
+                     QChar decimalSeparator)
+{
+    const QString verdict = isLevel ? QStringLiteral("уровень") : QStringLiteral("не уровень");
+    const QString window = PlainNumber(distance.Window, 2, decimalSeparator);
+    if (!std::isfinite(distance.Offset))
+        return QStringLiteral("Энергия %1 эВ — %2: ψ в конце прогона %3 не меняется с энергией.")
+            .arg(energy, verdict, tailText);
+    // Offset is E minus the energy of the zero: a positive one puts the zero below E.
+    const QString side = distance.Offset > 0 ? QStringLiteral("ниже") : QStringLiteral("выше");
+    const QString share = QString::number(std::lround(double(1 / kManualLevelShareOfSpacing)));
+    return QStringLiteral("Энергия %1 эВ — %2: ψ в конце прогона %3; хвост обратится в нуль при энергии на %4 эВ %5 — %6ближе "
+                          "1/%7 расстояния между уровнями (%8 эВ).")
+        .arg(energy, verdict, tailText, PlainNumber(std::fabs(distance.Offset), 2, decimalSeparator), side,
+             isLevel ? QString() : QStringLiteral("не "), share, window);
+}
+} // namespace
+
 QString RunNotes(const RunRecord &record, QChar decimalSeparator)
 {
     if (record.Search && record.Limits)
@@ -133,8 +154,10 @@ QString RunNotes(const RunRecord &record, QChar decimalSeparator)
         const Extended tail = record.Verdict->Tail;
         const QString tailText =
             std::fabs(tail) < 1e6L ? PlainNumber(tail, 3, decimalSeparator) : ReportNumber(tail, 3, decimalSeparator);
-        const QString bound = PlainNumber(kManualLevelTail, 3, decimalSeparator);
         const QString energy = PlainNumber(record.Check->E, 15, decimalSeparator);
+        if (const std::optional<LevelDistance> &distance = record.Verdict->Distance)
+            return DistanceNote(*distance, record.Verdict->IsLevel, energy, tailText, decimalSeparator);
+        const QString bound = PlainNumber(kManualLevelTail, 3, decimalSeparator);
         return record.Verdict->IsLevel
                    ? QStringLiteral("Энергия %1 эВ — уровень: ψ в конце прогона %2, по модулю меньше %3.")
                          .arg(energy, tailText, bound)

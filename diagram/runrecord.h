@@ -28,7 +28,8 @@ struct RecordedCurve {
 // How a manual check that ran to its end judged its energy.
 struct CheckVerdict {
     Extended Tail = 0;    // psi at the end of the run
-    bool IsLevel = false; // |Tail| below the check's bound
+    bool IsLevel = false; // |Tail| below the check's bound, or the distance within its window
+    std::optional<LevelDistance> Distance; // what judged the check where the bound does not
 };
 
 struct RunRecord {
@@ -159,7 +160,7 @@ public:
         recorder.Point(r, psi);
     }
     // The check's result, once CheckEnergy has returned it: a check stopped before has none.
-    void Verdict(const ManualCheckResult &result) { record.Verdict = CheckVerdict{result.Tail, result.IsLevel}; }
+    void Verdict(const ManualCheckResult &result) { record.Verdict = CheckVerdict{result.Tail, result.IsLevel, result.Distance}; }
 
 private:
     Inner &inner;

@@ -66,18 +66,21 @@ public:
     void ReportTrace(AutoSearchSink &sink);
 
     // The manual check's run: from the start to the manual end radius, while |psi| < 2, reporting
-    // the energy line and psi after every step to the sink. The step is refused first where it
-    // could not end the run or would make it too long.
-    template <class Sink>
+    // the energy line and psi after every step to the sink, and each step to `slope`
+    // (physics/energyslope.h). The step is refused first where it could not end the run or would
+    // make it too long.
+    template <class Sink, class Slope>
     static ShootState Check(const MorseModel &model, const OriginalRun &run, Extended E, const TypedStep &radialStep,
-                            Sink &sink)
+                            Sink &sink, Slope &slope)
     {
         RequireAdvancingStep(radialStep, run.Start.R, run.End);
         RequireBoundedLoop(radialStep, run.Start.R, run.End, kMaxRadialSteps);
         RequireCheckWithinBudget(radialStep, EstimateOriginalCheck(run, radialStep.Value));
         sink.EnergyLine(E, run.End);
-        return RunManual(model, run.Start, E, radialStep.Value, run.End,
-                         [&](const ShootState &now) { sink.TracePoint(now.R, now.Psi); });
+        return RunManual(model, run.Start, E, radialStep.Value, run.End, [&](const ShootState &now) {
+            slope.Step(now.V, now.Psi);
+            sink.TracePoint(now.R, now.Psi);
+        });
     }
 
 private:

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 
+#include "physics/energyslope.h"
 #include "physics/morsemodel.h"
 #include "physics/refusal.h"
 #include "physics/stepguard.h"
@@ -18,9 +20,16 @@ struct LevelProgression {
     Extended Level2 = 0;         // second level
 };
 
-// A manual check whose tail is smaller than this has found a level: the wave function dies away
-// (the search asks for scan::kLevelTail).
+// The exercise's own H2 keeps the original verdict: a manual check whose tail is smaller than
+// this has found a level, the wave function dies away (the search asks for scan::kLevelTail).
 inline constexpr Extended kManualLevelTail = 0.05L;
+
+// That bound suits H2's runs alone: the tail grows from a level at a rate that depends on the
+// molecule and on how far beyond the well the run ends, so that the same bound takes in 1/6500 of
+// the spacing of H2's levels and only 1/160000 of D2's. Every other molecule is judged by the
+// energy from which its tail vanishes, tail / (d tail / dE) (physics/energyslope.h): within this
+// share of the local spacing of the levels a trial energy is a level, for every molecule alike.
+inline constexpr Extended kManualLevelShareOfSpacing = 0.001L;
 
 struct ManualCheckInput {
     Extended E = 0; // edE, the trial energy
@@ -43,12 +52,33 @@ public:
 // first, second or third.
 enum class LevelFound { None, First, Second, Third };
 
+// How a check judged its tail where it is not by the bound kManualLevelTail: how far the trial
+// energy lies from the one at which the tail vanishes (E minus that energy, eV), and how near it
+// must be to count.
+struct LevelDistance {
+    Extended Offset = 0; // NaN when the tail does not move with E
+    Extended Window = 0; // kManualLevelShareOfSpacing of the local spacing
+};
+
 struct ManualCheckResult {
     ShootState End;       // where the run stopped: radius, last potential, psi (the tail) and its slope
     Extended Tail = 0;    // Psi at the end of the run
-    bool IsLevel = false; // |Tail| < kManualLevelTail
+    bool IsLevel = false; // |Tail| < kManualLevelTail for H2, |Distance->Offset| < Distance->Window elsewhere
+    std::optional<LevelDistance> Distance; // none for H2
     LevelFound Found = LevelFound::None;
 };
+
+// Whether a check of this molecule keeps the original verdict |tail| < kManualLevelTail: the
+// exercise's own H2, with its start values.
+bool KeepsTheOriginalVerdict(const AcceptedMolecule &molecule);
+
+// The spacing of the levels near E, eV: hbar times the classical frequency of the Morse
+// oscillator at that energy, 2 B sqrt((D - E) / MassFactor), which is also dE/dv of its spectrum
+// there. The frequency falls as sqrt(D - E) towards dissociation.
+Extended LocalSpacing(const MorseModel &model, Extended E);
+
+// The verdict from the unscaled tail and its slope in E at the end of a check's run at E.
+LevelDistance DistanceToLevel(const MorseModel &model, Extended E, Extended tail, Extended slope);
 
 // A check at E >= D is refused (RefusalReason::EnergyNotBelowDissociation) before anything is
 // drawn: above D no level is bound, and the run's end radius has no finite value there.
@@ -73,12 +103,25 @@ ManualCheckResult CheckEnergy(const AcceptedMolecule &molecule, LevelProgression
     const OriginalRun original =
         FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ManualEndRadius(model, e); });
 
+    const auto run = [&](auto &slope) {
+        return molecule.Runs == RunKind::OriginalH2
+                   ? OriginalH2Runs::Check(model, original, E, input.RadialStep, sink, slope)
+                   : WellRuns::Check(model, E, input.RadialStep, sink, slope);
+    };
     ManualCheckResult result;
-    result.End = molecule.Runs == RunKind::OriginalH2
-                     ? OriginalH2Runs::Check(model, original, E, input.RadialStep, sink)
-                     : WellRuns::Check(model, E, input.RadialStep, sink);
-    result.Tail = result.End.Psi;
-    result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
+    if (KeepsTheOriginalVerdict(molecule)) {
+        NoEnergySlope none;
+        result.End = run(none);
+        result.Tail = result.End.Psi;
+        result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
+    } else {
+        EnergySlope slope(E, model.MassFactor, input.RadialStep.Value);
+        result.End = run(slope);
+        result.Tail = result.End.Psi;
+        result.Distance = DistanceToLevel(model, E, slope.Psi(), slope.Phi());
+        // A run that takes no step leaves psi at 0: a level, as for the original verdict.
+        result.IsLevel = slope.Psi() == 0 || std::fabs(result.Distance->Offset) < result.Distance->Window;
+    }
     if (result.IsLevel)
         result.Found = AdvanceProgression(progression, E);
     return result;

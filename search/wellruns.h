@@ -54,10 +54,10 @@ public:
 
     // The manual check's run, made twice: once to measure the size of psi and once to report psi
     // in that unit, so that the trace and the tail look as they do for H2. Its end state holds the
-    // tail in that unit as its psi. The step is refused first where it could not end the runs or
-    // would make them too long.
-    template <class Sink>
-    static ShootState Check(const MorseModel &model, Extended E, const TypedStep &radialStep, Sink &sink)
+    // tail in that unit as its psi; `slope` (physics/energyslope.h) is given each step of the
+    // first. The step is refused first where it could not end the runs or would make them too long.
+    template <class Sink, class Slope>
+    static ShootState Check(const MorseModel &model, Extended E, const TypedStep &radialStep, Sink &sink, Slope &slope)
     {
         const Extended h = radialStep.Value;
         const Extended rStart = WallStartRadius(model, E);
@@ -69,7 +69,17 @@ public:
         RequireBoundedLoop(radialStep, rStart, plan.End, kMaxRadialSteps / 2);
         RequireCheckWithinBudget(radialStep, EstimateWellCheck(plan, h));
 
-        const WellRunResult measured = RunWellFollowing(model, plan, E, h, [&](Extended, Extended) { sink.QuietStep(); });
+        Extended v = 0;
+        const WellRunResult measured = RunWellFollowing(
+            model, plan, E, h,
+            [&](std::size_t, Extended r) {
+                v = Potential(model, r);
+                return v;
+            },
+            [&](Extended psi, Extended) {
+                slope.Step(v, psi);
+                sink.QuietStep();
+            });
         const Extended size = measured.Size > 0 ? measured.Size : 1;
         sink.EnergyLine(E, plan.End);
         RunWellFollowing(model, plan, E, h, [&](Extended psi, Extended r) { sink.TracePoint(r, psi / size); });

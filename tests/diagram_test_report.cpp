@@ -23,6 +23,7 @@
 #include "diagram/reporttext.h"
 #include "diagram/runrecord.h"
 #include "physics/birgesponer.h"
+#include "physics/molecules.h"
 #include "physics/morsespectrum.h"
 #include "physics/wellrun.h"
 #include "platform/core/errors.h"
@@ -449,6 +450,44 @@ TEST(ReportText, PlainNumbersAndLevelsWithTheSameDecimals)
     check.Curves.push_back(RecordedCurve{0.2688L, 1, std::nullopt, {}});
     EXPECT_EQ(CurveEnergy(check, check.Curves[0], u','), QStringLiteral("0,00005"));
     EXPECT_EQ(CurveEnergy(check, check.Curves[1], u','), QStringLiteral("0,2688"));
+}
+
+// The caption says what judged a check: H2's tail against the bound 0.05, another molecule's
+// distance from the energy at which its tail vanishes against a thousandth of its spacing.
+TEST(ReportText, ACheckNamesWhatJudgedIt)
+{
+    struct NoDrawing final : ManualCheckSink {
+        void EnergyLine(Extended, Extended) override {}
+        void TracePoint(Extended, Extended) override {}
+    } drawing;
+    const MorseParameters p = MoleculeParameters(*FindMolecule("D2"));
+    const MorseModel d2 = MorseModelOf(p.R0, p.B, p.D, p.M);
+    const struct {
+        MorseModel model;
+        Extended E;
+        const char *start, *reason;
+    } cases[] = {
+        {Defaults::Molecule(), 0.2688L, "Энергия 0,2688 эВ — уровень: ψ в конце прогона 0,0", "по модулю меньше 0,05."},
+        {Defaults::Molecule(), 0.5L, "Энергия 0,5 эВ — не уровень: ψ в конце прогона ", "по модулю не меньше 0,05."},
+        {d2, 0.191172L, "Энергия 0,191172 эВ — уровень: ψ в конце прогона 0,00",
+         "эВ выше — ближе 1/1000 расстояния между уровнями (0,00038 эВ)."},
+        {d2, 0.19117L, "Энергия 0,19117 эВ — уровень: ψ в конце прогона 0,05", "выше — ближе 1/1000"},
+        {d2, 0.1905L, "Энергия 0,1905 эВ — не уровень: ψ в конце прогона ",
+         "хвост обратится в нуль при энергии на 0,00067 эВ выше — не ближе 1/1000 расстояния между уровнями (0,00038 эВ)."},
+        {d2, 0.1925L, "Энергия 0,1925 эВ — не уровень: ", "на 0,0013 эВ ниже — не ближе"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(double(c.E));
+        RunRecord record;
+        LevelProgression progression;
+        const ManualCheckInput check{c.E, TypedStep{Defaults::ManualRadialStep, "0.0001"}};
+        RecordingCheckSink recording(drawing, record, AcceptedMolecule(c.model), check, false);
+        recording.Verdict(CheckEnergy(AcceptedMolecule(c.model), progression, check, recording));
+        const QString note = RunNotes(record, u',');
+        EXPECT_TRUE(note.startsWith(QString::fromUtf8(c.start))) << note.toStdString();
+        EXPECT_TRUE(note.contains(QString::fromUtf8(c.reason))) << note.toStdString();
+        EXPECT_EQ(note.contains(QStringLiteral("0,05.")), c.model.M == Defaults::M) << note.toStdString();
+    }
 }
 
 TEST(ReportData, SeparatorsAndAFigureWithoutRuns)

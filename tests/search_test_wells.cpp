@@ -284,13 +284,14 @@ TEST(WellCheck, ThreeLevelsByHandForHeavierMolecules)
     }
 
     // Energies a few hundred-thousandths below HCl's ground level, whose tails lie either side of
-    // the level bound 0.05, near it.
+    // H2's level bound 0.05, near it: both lie within a thousandth of the spacing of the level, so
+    // both are levels. The bound judges H2's tails only.
     const MorseModel hcl = cases[0].model;
     const struct {
         Extended E;
         Extended tailLow, tailHigh;
         bool level;
-    } nearTheBound[] = {{0.18348L, 0.04L, 0.05L, true}, {0.18343L, 0.05L, 0.1L, false}};
+    } nearTheBound[] = {{0.18348L, 0.04L, 0.05L, true}, {0.18343L, 0.05L, 0.1L, true}};
     for (const auto &c : nearTheBound) {
         LevelProgression progression;
         const ManualCheckResult result = CheckEnergy(AcceptedMolecule(hcl), progression, ManualCheckInput{c.E, TypedStep{0.0001L, "0.0001"}}, sink);
