@@ -566,7 +566,7 @@ void TformMain::AutoSearch()
     // that could refuse it: a refused search leaves the last one's table, header and pictures.
     // From then on the header names this search's parameters above its rows.
     MagnifiedListing listing(
-        *formStatist, *pictures, molecule.Model.M, ui->Square1->isChecked(),
+        *formStatist, *pictures, molecule.Model.M, ui->Square1->isChecked(), input.RadialStep.Value,
         [this](const QString &caption) { setWindowTitle(caption); },
         [this](int gaugePercent) { ui->pbProgress->SetProgress(gaugePercent); },
         [this, &searched, &molecule] {

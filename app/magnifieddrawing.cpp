@@ -122,10 +122,11 @@ void MagnifiedCheckDrawing::TracePoint(Extended r, Extended psi)
 }
 
 MagnifiedListing::MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
+                                   Extended radialStep,
                                    std::function<void(const QString &)> showCaption,
                                    std::function<void(int)> showGauge, std::function<void()> beforeListing)
-    : pictures(pictures), mass(mass), square(square), beforeListing(std::move(beforeListing)), drawings{},
-      listing(table, drawings[0].emplace(pictures.Picture(0), pictures.Geometry(0), mass, square),
+    : pictures(pictures), mass(mass), square(square), radialStep(radialStep), beforeListing(std::move(beforeListing)),
+      drawings{}, listing(table, drawings[0].emplace(pictures.Picture(0), pictures.Geometry(0), mass, square, radialStep),
               std::move(showCaption), std::move(showGauge))
 {
 }
@@ -142,7 +143,7 @@ void MagnifiedListing::Start()
     listing.Clear();
     for (int index = 1; index < MagnifiedPictures::Count; ++index)
         if (!pictures.Waiting(index))
-            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square);
+            drawings[index].emplace(pictures.Picture(index), pictures.Geometry(index), mass, square, radialStep);
 }
 
 void MagnifiedListing::TraceStart(Extended energy, Extended runEnd)

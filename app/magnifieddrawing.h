@@ -71,7 +71,7 @@ private:
 // as they were.
 class MagnifiedListing : public AutoSearchSink {
 public:
-    MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square,
+    MagnifiedListing(LevelTable &table, MagnifiedPictures &pictures, Extended mass, bool square, Extended radialStep,
                      std::function<void(const QString &)> showCaption, std::function<void(int)> showGauge,
                      std::function<void()> beforeListing = {});
 
@@ -108,6 +108,7 @@ private:
     MagnifiedPictures &pictures;
     Extended mass;
     bool square;
+    Extended radialStep;
     std::function<void()> beforeListing;
     bool started = false;
     std::array<std::optional<SearchDrawing>, MagnifiedPictures::Count> drawings;

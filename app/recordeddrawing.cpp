@@ -27,9 +27,11 @@ void DrawRecordedRun(const RunRecord &record, TBitmap &bitmap, const PlotGeometr
         if (curve.Points.empty())
             continue;
         const Extended perUnit = TracePixelsPerUnit(geometry, record.Model.M, record.Square);
+        // A search's traces as the search drew them; a check's psi as it is.
+        const Extended stepScale = record.Search ? SearchTraceStepScale(record.Search->RadialStep.Value) : 1;
         std::optional<QPoint> last;
         for (const RecordedPoint &point : curve.Points) {
-            const Extended value = point.Value;
+            const Extended value = point.Value * stepScale;
             const QPoint pixel(geometry.X(point.R),
                                TraceRow(geometry, record.Square ? value * value : value, perUnit, curve.Energy));
             if (last && record.Stride > 1) {

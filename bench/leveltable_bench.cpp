@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     PlotGeometry geometry;
     TBitmap bitmap;
     DrawDiagram(AcceptedMolecule(model), geometry, bitmap, 463, 445);
-    SearchDrawing drawing(bitmap, geometry, model.M, false);
+    SearchDrawing drawing(bitmap, geometry, model.M, false, Defaults::RadialStep);
     SearchListing listing(statist, drawing, {}, {});
 
     // The small table, best of a few rounds; the large one twice, for its first filling also

@@ -91,7 +91,7 @@ struct Picture {
 class LevelCollector final : public CollectedSearch {
 public:
     LevelCollector(Picture &picture, const LevelsOptions &options)
-        : drawing(picture.bitmap, picture.geometry, options.M, options.Square)
+        : drawing(picture.bitmap, picture.geometry, options.M, options.Square, options.RadialStep.Value)
     {
     }
     void TraceStart(Extended energy, Extended runEnd) override { drawing.TraceStart(energy, runEnd); }

@@ -36,13 +36,14 @@ private:
 constexpr Extended kSearchLineOverhang = 1.0L;
 
 // The automatic search's picture: a level's energy line reaches one angstrom beyond the end
-// radius of its run; the normalised psi is drawn. Where the picture scales its traces for the
-// well, the levels are drawn as diagram/fittedlevels.h draws them, each once its run is complete:
-// at the next level, at Finish, or when the drawing ends.
+// radius of its run; the normalised psi is drawn, at the height it has at the default radial step
+// (SearchTraceStepScale) for the search's `radialStep`. Where the picture scales its traces for
+// the well, the levels are drawn as diagram/fittedlevels.h draws them, each once its run is
+// complete: at the next level, at Finish, or when the drawing ends.
 class SearchDrawing {
 public:
-    SearchDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
-        : bitmap(bitmap), geometry(geometry), mass(mass), square(square)
+    SearchDrawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square, Extended radialStep)
+        : bitmap(bitmap), geometry(geometry), mass(mass), square(square), stepScale(SearchTraceStepScale(radialStep))
     {
     }
     SearchDrawing(const SearchDrawing &) = delete;
@@ -72,7 +73,7 @@ public:
         if (fitted) [[unlikely]]
             levels->Add(r, y);
         else
-            trace->Point(r, y);
+            trace->Point(r, y * stepScale);
     }
     // Draws the level still waiting for the end of its run.
     void Finish()
@@ -89,6 +90,7 @@ private:
     const PlotGeometry &geometry;
     Extended mass;
     bool square;
+    Extended stepScale;
     bool fitted = false;
     std::optional<TracePlot> trace;
     std::optional<FittedLevelPlot> levels;

@@ -3,6 +3,7 @@
 // 0.2/M eV above it in the psi view and psi^2 = 1 standing 0.5/M eV above it in the psi^2 view,
 // as for H2. Where the picture is fitted to another well, a manual check's psi = 1 (psi^2 = 1)
 // stands the fit's CheckHeight above its line instead (diagram/diagramfit.h).
+#include <cmath>
 #include <optional>
 
 #include "diagram/diagram.h"
@@ -10,6 +11,7 @@
 #include "platform/core/fpcheck.h"
 #include "platform/core/rounding.h"
 #include "platform/gui/bitmap.h"
+#include "search/defaults.h"
 
 // How high a trace stands above its energy line, in eV per unit of the traced value, times the
 // reduced mass: heavier molecules have narrower and taller wave functions.
@@ -23,6 +25,16 @@ inline Extended TracePixelsPerUnit(const PlotGeometry &geometry, Extended mass, 
     if (!geometry.Fit.FixedTraces)
         return geometry.ScaleY * geometry.Fit.CheckHeight;
     return fp::Div(geometry.ScaleY * (square ? kPsiSquaredHeight : kPsiHeight), mass);
+}
+
+// The search reports a level's psi divided by the sum of |psi| over the steps of its run, times
+// 2500: about 2500 h psi / (integral of |psi| dr), so that the wave functions drawn as reported
+// would shrink with the radial step h, to a tenth at a ten times finer step. Where the traces are
+// drawn at the fixed scale they are multiplied by this: they stand as they stand at the default
+// step, and at that step exactly as reported (the factor is 1).
+inline Extended SearchTraceStepScale(Extended radialStep)
+{
+    return radialStep > 0 && std::isfinite(radialStep) ? Defaults::RadialStep / radialStep : 1;
 }
 
 // The row of `value` (psi, or psi^2) of a trace at energy E: OriginY - value * perUnit - ScaleY * E,

@@ -689,7 +689,7 @@ TEST(SearchListingTest, RowsAsTheSearchReportsThem)
     bitmap.SetHeight(kDesignClientHeight);
     bitmap.SetWidth(kDesignClientWidth);
     DrawDiagram(AcceptedMolecule(model), geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
-    SearchDrawing drawing(bitmap, geometry, model.M, false);
+    SearchDrawing drawing(bitmap, geometry, model.M, false, Defaults::RadialStep);
     PlainLevelTable table(5);
     table.SetCell(0, 1, QStringLiteral("old"));
     QStringList captions;

@@ -47,14 +47,14 @@ protected:
         picture.SetHeight(Base().height() * factor);
         picture.SetWidth(Base().width() * factor);
         DrawDiagram(AcceptedMolecule(model), geometry, picture, Base().width() * factor, Base().height() * factor);
-        SearchDrawing drawing(picture, geometry, model.M, false);
-        PlainLevelTable table;
-        SearchListing listing(table, drawing, {}, {});
         AutoSearchInput input;
         input.E1 = 0;
         input.E2 = 1;
         input.CoarseStep = ReadStep(QStringLiteral("0.005"));
         input.RadialStep = ReadStep(QStringLiteral("0.0001"));
+        SearchDrawing drawing(picture, geometry, model.M, false, input.RadialStep.Value);
+        PlainLevelTable table;
+        SearchListing listing(table, drawing, {}, {});
         AutoSearch(AcceptedMolecule(model), input, listing);
         return picture.Image();
     }

@@ -35,8 +35,8 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
     DrawDiagram(AcceptedMolecule(model), geometry, bitmap, width, height);
     class Drawing final : public AutoSearchSink {
     public:
-        Drawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square)
-            : drawing(bitmap, geometry, mass, square)
+        Drawing(TBitmap &bitmap, const PlotGeometry &geometry, Extended mass, bool square, Extended radialStep)
+            : drawing(bitmap, geometry, mass, square, radialStep)
         {
         }
         void Progress(Extended) override {}
@@ -47,7 +47,7 @@ QImage SearchDrawnAt(const MorseModel &model, const AutoSearchInput &input, bool
 
     private:
         SearchDrawing drawing;
-    } sink(bitmap, geometry, model.M, square);
+    } sink(bitmap, geometry, model.M, square, input.RadialStep.Value);
     AutoSearch(AcceptedMolecule(model), input, sink);
     return bitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
@@ -103,11 +103,18 @@ TEST(Resize, KeepsTheLastManualTraceWhateverTheFieldsHold)
     }
 }
 
+// Also at a finer radial step, where the traces stand as high as at the default one, drawn from
+// the record as the search drew them.
 TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
 {
     const DecimalSeparatorScope point(u'.');
-    for (const bool square : {false, true}) {
+    const struct {
+        bool square;
+        const char *radialStep;
+    } cases[] = {{false, "0.0001"}, {true, "0.0001"}, {false, "0.00002"}};
+    for (const auto &[square, radialStep] : cases) {
         SCOPED_TRACE(square ? "psi squared" : "psi");
+        SCOPED_TRACE(radialStep);
         AcceptedWindow window;
         MessageRecorder &recorder = window.recorder;
         std::unique_ptr<TformMain> &form = window.form;
@@ -116,6 +123,7 @@ TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
             ui.Square1->trigger();
         ui.PageControl1->setCurrentIndex(1);
         ui.edE2->setText(QStringLiteral("2"));
+        ui.edStepAuto2->setText(QString::fromLatin1(radialStep));
         ui.Button3->click();
         ASSERT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
 
@@ -126,7 +134,7 @@ TEST(Resize, RedrawsTheLastSearchAtTheNewSize)
             QApplication::processEvents();
             const QImage shown = form->diGraph()->Bitmap().Image().convertToFormat(QImage::Format_RGB32);
             const QImage expected =
-                SearchDrawnAt(form->Model(), AutoSearchInput{0, 2, TypedStep{0.005L, "0.005"}, TypedStep{0.0001L, "0.0001"}},
+                SearchDrawnAt(form->Model(), AutoSearchInput{0, 2, TypedStep{0.005L, "0.005"}, ReadStep(QString::fromLatin1(radialStep))},
                               square, shown.width(), shown.height());
             ASSERT_GT(Count(expected, DiagramColors::Trace), 1000);
             // Every pixel of the levels' lines and wave functions is there, within a pixel: the

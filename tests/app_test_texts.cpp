@@ -169,7 +169,7 @@ TEST(AgreeingTexts, TheCaptionAndTheGaugeShowTheSameProgress)
     bitmap.SetHeight(kDesignClientHeight);
     bitmap.SetWidth(kDesignClientWidth);
     DrawDiagram(AcceptedMolecule(model), geometry, bitmap, kDesignClientWidth, kDesignClientHeight);
-    SearchDrawing drawing(bitmap, geometry, model.M, false);
+    SearchDrawing drawing(bitmap, geometry, model.M, false, Defaults::RadialStep);
     PlainLevelTable table;
     struct Shown {
         bool caption;

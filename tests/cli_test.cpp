@@ -295,7 +295,7 @@ TEST(LevelsCli, PngIsTheDrawnDiagram)
     struct Drawing : AutoSearchSink {
         SearchDrawing drawing;
         int levels = 0;
-        Drawing(TBitmap &bitmap, const PlotGeometry &geometry) : drawing(bitmap, geometry, Defaults::M, true) {}
+        Drawing(TBitmap &bitmap, const PlotGeometry &geometry) : drawing(bitmap, geometry, Defaults::M, true, Defaults::RadialStep) {}
         void Progress(Extended) override {}
         void Gauge(int) override {}
         void Level(const FoundLevel &) override { ++levels; }

@@ -1,6 +1,8 @@
 // The automatic level search: levels against an independent reference, the numbering, the scan's
 // resumption, failures that keep what was reported, steps that cannot advance, the two traces,
 // and the shared potential table against the plain runs.
+#include <QByteArray>
+#include <QCryptographicHash>
 #include <QImage>
 #include <QString>
 #include <cmath>
@@ -55,7 +57,7 @@ struct SearchRig : AutoSearchSink {
     void Search(const AutoSearchInput &input, bool square = false, SearchPath path = SearchPath::Cached,
                 std::optional<RunKind> method = std::nullopt)
     {
-        drawing.emplace(bitmap, geometry, model.M, square);
+        drawing.emplace(bitmap, geometry, model.M, square, input.RadialStep.Value);
         AutoSearchOn(path, method ? AcceptedMolecule(model, *method) : AcceptedMolecule(model), input, *this);
     }
 
@@ -542,4 +544,60 @@ TEST(AutoSearch, TraceIsTheLevelsRunNormalisedBySumOfPsi)
             differing += !(trace[i].first == run[i].first && trace[i].second == run[i].second / sum * 2500);
         EXPECT_EQ(differing, 0u);
     }
+}
+
+namespace {
+// The picture's rows from the top of a level's trace down to its energy line: how high its wave
+// function stands.
+int TraceHeight(const SearchRig &rig, const QImage &diagram)
+{
+    const int lineRow = rig.geometry.Y(rig.Energy(0));
+    const QImage &image = rig.bitmap.Image();
+    int highest = lineRow;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0) && diagram.pixel(x, y) != qRgb(0, 0, 0))
+                highest = std::min(highest, y);
+    return lineRow - highest;
+}
+
+QByteArray Digest(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (int y = 0; y < image.height(); ++y)
+        hash.addData(QByteArrayView(reinterpret_cast<const char *>(image.constScanLine(y)), image.width() * 4));
+    return hash.result().toHex();
+}
+} // namespace
+
+// The search's wave functions stand at the height they have at the default radial step whatever
+// the step: a student who refines it sees the same picture. At the default step the whole
+// search's picture is the one the exercise always drew, in both views (digests of the pictures as
+// they were drawn before the height was made independent of the step).
+TEST(AutoSearch, TracesStandAsHighAtAFinerRadialStep)
+{
+    const struct {
+        bool square;
+        const char *digest;
+    } pictures[] = {{false, "149683d08e5998677511f418c2ead600527881f6"}, {true, "ac436d09c074fea76cd4dde1d2612bd9a78fb0bc"}};
+    for (const auto &c : pictures) {
+        SearchRig rig;
+        rig.Search(Input("0", "4.7471"), c.square);
+        ASSERT_EQ(rig.Levels(), 17);
+        EXPECT_EQ(Digest(rig.bitmap.Image()).toStdString(), c.digest) << c.square;
+    }
+
+    int heights[2] = {};
+    const char *steps[] = {"0.0001", "0.00001"};
+    for (int i = 0; i < 2; ++i) {
+        SearchRig rig;
+        const QImage diagram = rig.bitmap.Image().copy();
+        rig.Search(Input("0", "0.5", "0.005", steps[i]));
+        ASSERT_EQ(rig.Levels(), 1) << steps[i];
+        heights[i] = TraceHeight(rig, diagram);
+    }
+    EXPECT_GT(heights[0], 20);
+    EXPECT_GE(heights[1], 0.8 * heights[0]) << heights[1] << " rows at h = 0.00001 against " << heights[0];
+    EXPECT_LE(heights[1], 1.05 * heights[0] + 1);
 }

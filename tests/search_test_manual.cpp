@@ -102,6 +102,27 @@ TEST_F(ManualCheckTest, TailsMatchAnIndependentIntegration)
     }
 }
 
+// The manual check draws psi as integrated, which hardly changes with the radial step: at a ten
+// times finer step its trace stands as high over the ground level's line (unlike the search's sums
+// of |psi|, which grow with the number of steps).
+TEST_F(ManualCheckTest, TheTraceStandsAsHighAtAFinerStep)
+{
+    int heights[2] = {};
+    const char *steps[] = {"0.0001", "0.00001"};
+    for (int i = 0; i < 2; ++i) {
+        Draw(700, 800);
+        const std::set<std::pair<int, int>> diagram = BlackPixels();
+        Check("0.2688", steps[i]);
+        int highest = geometry.Y(0.2688L);
+        for (const auto &[x, y] : BlackPixels())
+            if (!diagram.count({x, y}))
+                highest = std::min(highest, y);
+        heights[i] = geometry.Y(0.2688L) - highest;
+    }
+    EXPECT_GT(heights[0], 20);
+    EXPECT_NEAR(heights[1], heights[0], 0.02 * heights[0] + 1);
+}
+
 TEST_F(ManualCheckTest, EnergyLineAndTraceOfAnExcitedState)
 {
     Draw(1400, 1600); // tall, so that a pixel is a small part of the trace's height
