@@ -21,9 +21,9 @@
 
 inline constexpr Extended kWallDepth = 20;
 inline constexpr Extended kTailDepth = 7;
-// The manual check judges its tail closer in: there a trial energy within about 2e-4 of the
-// spacing of a level counts, as for H2 with the original runs, so that four decimals typed by hand
-// can find a level of any molecule.
+// The manual check ends its run closer in, where the tail of a trial energy a few ten-thousandths
+// of the spacing off a level is still of the size H2's original runs show there; its verdict comes
+// from how the tail moves with E (search/manualcheck.h).
 inline constexpr Extended kManualTailDepth = 4.5L;
 // No run goes farther than this beyond its start, A. A level whose tail reaches farther lies too
 // close to D to be judged (for H2 closer than about 2e-5 eV).

@@ -92,8 +92,16 @@ TEST(ManualCheckWindow, TheSameShareOfTheSpacingForEveryMoleculeOfTheMenu)
                 windows += text;
             }
         }
-        RecordProperty(std::string(entry.Name),
-                       "decimals " + std::to_string(DecimalsNeeded(molecule)) + ";" + windows);
+        // What the help says of the molecule: the decimals that find its three lowest levels,
+        // those levels so typed, and the windows.
+        const int decimals = DecimalsNeeded(molecule);
+        std::string typed;
+        for (long long v = 0; v < 3; ++v) {
+            char text[32];
+            std::snprintf(text, sizeof text, " %.*Lf", decimals, MorseEnergy(molecule.Model, v));
+            typed += text;
+        }
+        RecordProperty(std::string(entry.Name), "decimals " + std::to_string(decimals) + ":" + typed + ";" + windows);
     }
 }
 

@@ -330,3 +330,51 @@ TEST(HelpBookQuotes, MorseAnharmonicityTableIsComputedFromTheMenusParameters)
 }
 
 } // namespace
+
+// The book's table of the manual check's precision: for each menu molecule the fewest decimals
+// with which its three lowest levels of the exact spectrum, typed rounded, are all levels, and
+// the window around them in eV, each end within its written digits of a window edge measured on
+// either side of those levels.
+TEST(HelpBookQuotes, TheChecksPrecisionIsTheDecimalsItNeeds)
+{
+    const std::map<std::string, QStringList> rows = TableRows(QStringLiteral("check-precision"));
+    for (const Molecule &entry : Molecules()) {
+        const std::string name(entry.Name);
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(rows.count(name)) << "the table has no row";
+        const QStringList &cells = rows.at(name);
+        ASSERT_EQ(cells.size(), 4);
+        const AcceptedMolecule molecule = MenuMolecule(name);
+        const auto allFound = [&](int decimals) {
+            const Extended scale = std::pow(10.0L, decimals);
+            for (long long v = 0; v < 3; ++v)
+                if (!IsLevel(molecule, std::nearbyint(MorseEnergy(molecule.Model, v) * scale) / scale))
+                    return false;
+            return true;
+        };
+        const int decimals = cells[2].toInt();
+        EXPECT_TRUE(allFound(decimals)) << decimals;
+        EXPECT_FALSE(allFound(decimals - 1)) << decimals - 1;
+
+        // The half-widths of the window around each level on each side, bisected between the level
+        // and a hundredth of the spacing beyond it.
+        Extended narrowest = 1, widest = 0;
+        for (long long v = 0; v < 3; ++v) {
+            const Extended level = MorseEnergy(molecule.Model, v);
+            const Extended beyond = (MorseEnergy(molecule.Model, v + 1) - level) / 100;
+            for (int side : {-1, 1}) {
+                Extended inside = 0, outside = beyond;
+                for (int i = 0; i < 30; ++i) {
+                    const Extended middle = (inside + outside) / 2;
+                    (IsLevel(molecule, level + side * middle) ? inside : outside) = middle;
+                }
+                narrowest = std::fmin(narrowest, inside);
+                widest = std::fmax(widest, inside);
+            }
+        }
+        const QStringList ends = cells[1].section(u' ', 0, 0).split(QStringLiteral("–"));
+        ASSERT_EQ(ends.size(), 2) << cells[1].toStdString();
+        EXPECT_TRUE(Rounds(ReadWritten(ends[0]), narrowest)) << double(narrowest);
+        EXPECT_TRUE(Rounds(ReadWritten(ends[1]), widest)) << double(widest);
+    }
+}
