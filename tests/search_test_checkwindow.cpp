@@ -64,6 +64,32 @@ int DecimalsNeeded(const AcceptedMolecule &molecule)
 
 } // namespace
 
+// The edges of the window around the levels v = 0, 1, 2 of a well, in shares of the spacing and
+// in eV, asking a level within kSurelyInside and none at kSurelyOutside on either side (only the
+// latter where the original verdict is kept).
+std::string ExpectTheWindow(const AcceptedMolecule &molecule, bool originalVerdict)
+{
+    std::string windows;
+    for (long long v = 0; v < 3; ++v) {
+        const Extended level = MorseEnergy(molecule.Model, v);
+        const Extended spacing = MorseEnergy(molecule.Model, v + 1) - level;
+        SCOPED_TRACE("v " + std::to_string(v));
+        EXPECT_TRUE(Check(molecule, level).IsLevel);
+        for (int side : {-1, 1}) {
+            EXPECT_FALSE(Check(molecule, level + side * kSurelyOutside * spacing).IsLevel) << side;
+            if (!originalVerdict) {
+                EXPECT_TRUE(Check(molecule, level + side * kSurelyInside * spacing).IsLevel) << side;
+            }
+            const Extended edge =
+                WindowEdge(molecule, level, spacing, side, originalVerdict ? 0 : kSurelyInside, kSurelyOutside);
+            char text[64];
+            std::snprintf(text, sizeof text, " %+d/%.0f (%.2g eV)", side, double(1 / edge), double(edge * spacing));
+            windows += text;
+        }
+    }
+    return windows;
+}
+
 // Every molecule but the exercise's own H2 needs the same precision relative to its spacing: a
 // trial energy within 1/5000 of the spacing of a level is one, at 1/100 of it none, on either side.
 // H2 keeps the original verdict, |psi| < 0.05 at the end of its run, whose window is narrower
@@ -71,27 +97,10 @@ int DecimalsNeeded(const AcceptedMolecule &molecule)
 TEST(ManualCheckWindow, TheSameShareOfTheSpacingForEveryMoleculeOfTheMenu)
 {
     for (const Molecule &entry : Molecules()) {
+        SCOPED_TRACE(std::string(entry.Name));
         const AcceptedMolecule molecule(ModelOf(entry));
-        const bool lab = entry.Lab.has_value();
-        std::string windows;
-        for (long long v = 0; v < 3; ++v) {
-            const Extended level = MorseEnergy(molecule.Model, v);
-            const Extended spacing = MorseEnergy(molecule.Model, v + 1) - level;
-            SCOPED_TRACE(std::string(entry.Name) + " v " + std::to_string(v));
-            EXPECT_TRUE(Check(molecule, level).IsLevel);
-            for (int side : {-1, 1}) {
-                EXPECT_FALSE(Check(molecule, level + side * kSurelyOutside * spacing).IsLevel) << side;
-                if (!lab) {
-                    EXPECT_TRUE(Check(molecule, level + side * kSurelyInside * spacing).IsLevel) << side;
-                }
-                const Extended edge =
-                    WindowEdge(molecule, level, spacing, side, lab ? 0 : kSurelyInside, kSurelyOutside);
-                char text[64];
-                std::snprintf(text, sizeof text, " %+d/%.0f (%.2g eV)", side, double(1 / edge),
-                              double(edge * spacing));
-                windows += text;
-            }
-        }
+        ASSERT_EQ(KeepsTheOriginalVerdict(molecule), entry.Lab.has_value());
+        const std::string windows = ExpectTheWindow(molecule, entry.Lab.has_value());
         // What the help says of the molecule: the decimals that find its three lowest levels,
         // those levels so typed, and the windows.
         const int decimals = DecimalsNeeded(molecule);
@@ -102,6 +111,29 @@ TEST(ManualCheckWindow, TheSameShareOfTheSpacingForEveryMoleculeOfTheMenu)
             typed += text;
         }
         RecordProperty(std::string(entry.Name), "decimals " + std::to_string(decimals) + ":" + typed + ";" + windows);
+    }
+}
+
+// The same for H2's potential with other masses, judged by the original runs (the start radius
+// moving with E from M = 0.6 on) or, for a lighter one, by runs that follow the well, and for a
+// shallow wide well.
+TEST(ManualCheckWindow, TheSameShareOfTheSpacingForOtherWells)
+{
+    const struct {
+        const char *name;
+        MorseModel model;
+        RunKind runs;
+    } wells[] = {
+        {"M = 0.3", Defaults::Molecule(0.3L), RunKind::WellFollowing},
+        {"M = 0.7", Defaults::Molecule(0.7L), RunKind::OriginalH2},
+        {"M = 1.0", Defaults::Molecule(1.0L), RunKind::OriginalH2},
+        {"shallow wide well", MorseModelOf(0.5L, 0.7L, 3, 0.504L), RunKind::WellFollowing},
+    };
+    for (const auto &well : wells) {
+        SCOPED_TRACE(well.name);
+        const AcceptedMolecule molecule(well.model);
+        ASSERT_EQ(molecule.Runs, well.runs);
+        RecordProperty(well.name, ExpectTheWindow(molecule, false));
     }
 }
 
