@@ -107,7 +107,7 @@ TEST(ManualCheckWindow, TheSameShareOfTheSpacingForEveryMoleculeOfTheMenu)
         std::string typed;
         for (long long v = 0; v < 3; ++v) {
             char text[32];
-            std::snprintf(text, sizeof text, " %.*Lf", decimals, MorseEnergy(molecule.Model, v));
+            std::snprintf(text, sizeof text, " %.*f", decimals, double(MorseEnergy(molecule.Model, v)));
             typed += text;
         }
         RecordProperty(std::string(entry.Name), "decimals " + std::to_string(decimals) + ":" + typed + ";" + windows);
