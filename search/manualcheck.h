@@ -92,6 +92,17 @@ LevelFound AdvanceProgression(LevelProgression &progression, Extended E);
 // the start values and refusals of the step raise before the first report; a failure the sink
 // raises ends the check there. The sink is taken as its own type, so that a final one is called
 // directly on every step.
+// The run of a check judged by its slope in E, of the kind chosen for the molecule. A function of
+// its own: the original runs of H2's check stay compiled as they always were.
+template <class Sink>
+[[gnu::noinline]] ShootState CheckCarryingTheSlope(const AcceptedMolecule &molecule, const OriginalRun &original,
+                                                   const ManualCheckInput &input, Sink &sink, EnergySlope &slope)
+{
+    return molecule.Runs == RunKind::OriginalH2
+               ? OriginalH2Runs::Check(molecule.Model, original, input.E, input.RadialStep, sink, slope)
+               : WellRuns::Check(molecule.Model, input.E, input.RadialStep, sink, slope);
+}
+
 template <std::derived_from<ManualCheckSink> Sink>
 ManualCheckResult CheckEnergy(const AcceptedMolecule &molecule, LevelProgression &progression,
                               const ManualCheckInput &input, Sink &sink)
@@ -103,20 +114,15 @@ ManualCheckResult CheckEnergy(const AcceptedMolecule &molecule, LevelProgression
     const OriginalRun original =
         FailFirstWhereTheOriginalFails(model, E, [&](Extended e) { return ManualEndRadius(model, e); });
 
-    const auto run = [&](auto &slope) {
-        return molecule.Runs == RunKind::OriginalH2
-                   ? OriginalH2Runs::Check(model, original, E, input.RadialStep, sink, slope)
-                   : WellRuns::Check(model, E, input.RadialStep, sink, slope);
-    };
     ManualCheckResult result;
     if (KeepsTheOriginalVerdict(molecule)) {
         NoEnergySlope none;
-        result.End = run(none);
+        result.End = OriginalH2Runs::Check(model, original, E, input.RadialStep, sink, none);
         result.Tail = result.End.Psi;
         result.IsLevel = std::fabs(result.Tail) < kManualLevelTail;
     } else {
         EnergySlope slope(E, model.MassFactor, input.RadialStep.Value);
-        result.End = run(slope);
+        result.End = CheckCarryingTheSlope(molecule, original, input, sink, slope);
         result.Tail = result.End.Psi;
         result.Distance = DistanceToLevel(model, E, slope.Psi(), slope.Phi());
         // A run that takes no step leaves psi at 0: a level, as for the original verdict.
