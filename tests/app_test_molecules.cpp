@@ -13,6 +13,7 @@
 #include "platform/gui/numtext.h"
 #include "search/defaults.h"
 #include "tests/mainwindow.h"
+#include "tests/scopes.h"
 #include "tests/testpaths.h"
 
 namespace {
@@ -110,6 +111,24 @@ TEST(MoleculeMenu, AChoiceIsNeverRefusedByTheManualPage)
     form.Form().Button1->click();
     EXPECT_TRUE(window.recorder.boxes.empty()) << window.recorder.Texts().join('\n').toStdString();
     EXPECT_FALSE(form.LastRun().Curves.empty());
+}
+
+// D2's three lowest levels are found by hand with four decimals, as the help says (its tails
+// there lie far above H2's bound 0.05).
+TEST(MoleculeMenu, D2sThreeLevelsByHandWithFourDecimals)
+{
+    const DecimalSeparatorScope point(u'.');
+    AcceptedWindow window;
+    TformMain &form = *window.form;
+    MoleculeItem(form, "D2")->trigger();
+    window.recorder.boxes.clear();
+    for (const char *energy : {"0.1912", "0.5617", "0.9166"}) {
+        form.Form().edE->setText(QString::fromLatin1(energy));
+        form.Form().Button2->click();
+    }
+    EXPECT_EQ(window.recorder.Texts(), QStringList({"Первый уровень энергии найден!", "Второй уровень энергии найден!",
+                                                    "Третий уровень энергии найден!"}));
+    EXPECT_EQ(form.Progression().LevelState, 3);
 }
 
 // After a search the analysis is offered; it analyses the levels listed, by v, beside the Morse
