@@ -597,6 +597,7 @@ TEST(AutoSearch, TracesStandAsHighAtAFinerRadialStep)
         ASSERT_EQ(rig.Levels(), 1) << steps[i];
         heights[i] = TraceHeight(rig, diagram);
     }
+    RecordProperty("rows", std::to_string(heights[0]) + " at h = 0.0001, " + std::to_string(heights[1]) + " at h = 0.00001");
     EXPECT_GT(heights[0], 20);
     EXPECT_GE(heights[1], 0.8 * heights[0]) << heights[1] << " rows at h = 0.00001 against " << heights[0];
     EXPECT_LE(heights[1], 1.05 * heights[0] + 1);
