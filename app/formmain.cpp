@@ -382,7 +382,7 @@ void TformMain::Button1Click()
     // V must be computable over the picture's range: the layout computes it there, and a potential
     // it cannot compute is refused in the student's words, before the check or the redraw.
     try {
-        DiagramScaleHint(DiagramGeometry(molecule, plot, pictures->BaseWidth(), pictures->BaseHeight()).Fit);
+        DiagramScaleHint(DiagramGeometry(molecule, pictures->BaseWidth(), pictures->BaseHeight()).Fit);
     } catch (const EMathError &error) {
         throw Exception(UncomputablePotentialText(parameters, error).toStdString());
     }

@@ -247,7 +247,7 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         RequirePositiveParameter(InputField::M, options.M, options.MText);
         const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
         try {
-            DiagramGeometry(AcceptedMolecule(model), PlotGeometry(), options.Width, options.Height);
+            DiagramGeometry(AcceptedMolecule(model), options.Width, options.Height);
         } catch (const EMathError &failure) {
             throw Exception(UncomputablePotentialText(model, failure).toStdString());
         }

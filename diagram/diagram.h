@@ -25,20 +25,29 @@ constexpr int kDesignClientHeight = 445;
 constexpr Extended kDiagramRightEdge = 3.5L;
 constexpr Extended kDiagramWallRadius = 0.36L;
 
-// Sets RMax and the scales for a client area of clientWidth x clientHeight, erases the bitmap
-// and draws the whole diagram. The ranges are those fitted to the molecule (diagram/diagramfit.h)
-// for the picture at `magnification` 1, that is of clientWidth / magnification x clientHeight /
-// magnification pixels; the geometry keeps the fit and makes it again only for another molecule
-// or size. A flat potential at the top of the wall leaves no scale and fails before anything is
-// drawn; what was set before stays set.
+// The mapping of the diagram of `molecule` in a client area of clientWidth x clientHeight,
+// computed whole from the molecule and the size alone: nothing of an earlier drawing enters it.
+// The ranges are those fitted to the molecule (diagram/diagramfit.h) for the picture at
+// `magnification` 1, that is of clientWidth / magnification x clientHeight / magnification pixels,
+// and VMax is the highest value of this curve. It is laid out as DrawDiagram draws it, without a
+// pixel drawn: whatever would make DrawDiagram fail part way, after it has erased the bitmap,
+// fails here. A flat potential (D = 0 or B = 0) leaves the fixed mapping no scale and fails with
+// the platform's division by zero; a well whose fitted ranges no finite number holds is refused
+// with kUndrawableWellMessage.
+PlotGeometry DiagramGeometry(const AcceptedMolecule &molecule, int clientWidth, int clientHeight,
+                             int magnification = 1);
+
+// Erases the bitmap and draws the whole diagram in the mapping DiagramGeometry gives for the same
+// arguments, which `geometry` receives whole before a pixel is drawn; what fails in the mapping
+// itself leaves `geometry` as it was.
 void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitmap &bitmap, int clientWidth,
                  int clientHeight, int magnification = 1);
 
-// The geometry that DrawDiagram sets for the same arguments, laid out without a pixel drawn: what
-// would make DrawDiagram fail part way, after it has set the scale and erased the bitmap, fails
-// here, before any picture is touched.
-PlotGeometry DiagramGeometry(const AcceptedMolecule &molecule, const PlotGeometry &geometry, int clientWidth,
-                             int clientHeight, int magnification = 1);
+// The refusal of a well that cannot be drawn with finite numbers (without the closing full stop,
+// which the error box adds).
+inline constexpr char kUndrawableWellMessage[] =
+    "Эту яму нельзя нарисовать: её размеры выходят за пределы чисел, с которыми работает программа. "
+    "Задайте R0, B, D и M ближе к значениям настоящих молекул (меню «Молекула»)";
 
 // The grid dots; the last step of DrawDiagram.
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);

@@ -44,12 +44,6 @@ Extended HighestLevelApart(const MorseModel &model, Extended pixelsPerEv)
 }
 } // namespace
 
-bool DiagramFit::MadeFor(const MorseModel &model, int width, int height) const
-{
-    return Made && Width == width && Height == height && Model.R0 == model.R0 && Model.B == model.B &&
-           Model.D == model.D && Model.M == model.M;
-}
-
 Extended RoundStepAtLeast(Extended least)
 {
     if (!(least > 0) || !std::isfinite(least))
@@ -65,17 +59,16 @@ DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height)
 {
     const MorseModel &model = molecule.Model;
     DiagramFit fit;
-    fit.Made = true;
     fit.Model = model;
-    fit.Width = width;
-    fit.Height = height;
     if (!(model.D > 0 && model.B > 0 && model.M > 0) || !Finite(model) || width < 1 || height < 1)
         return fit;
+    // A wall beyond any number at 0.36 A keeps the fixed mapping, and fails there as it always has.
     const Extended wall = MorseValue(model, kDiagramWallRadius);
-    if (!std::isfinite(wall) || !(wall > 0))
+    if (!std::isfinite(wall))
         return fit;
     // D lies inside the picture and spans at least a quarter of its height, and the well is wide
-    // as far as 0.9 D inside the right edge.
+    // as far as 0.9 D inside the right edge. A wall with no height at 0.36 A (R0 = 0.36 exactly)
+    // would leave the fixed mapping no scale: that well is fitted.
     if (model.D < wall && model.D >= wall / 4 &&
         OuterTurningPoint(model, kLeastOuterEnergy * model.D) < kDiagramRightEdge) {
         fit.FixedTraces = molecule.Runs == RunKind::OriginalH2;
@@ -103,14 +96,18 @@ DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height)
 
 namespace {
 // A round step in plain decimals; a step beyond what plain decimals can show sensibly (a well
-// of extreme size, or one too small for a double) in the general format.
+// of extreme size) as its digit and the power of ten, "5e+398": in extended precision, since a
+// deep well's step lies beyond any double. A step of no size, which no drawing makes, as it is.
 QString StepText(Extended step)
 {
-    const double value = double(step);
-    const double exponent = std::floor(std::log10(value) + 1e-9);
-    if (!(value > 0) || !std::isfinite(exponent) || std::fabs(exponent) > 15)
-        return QString::number(value, 'g', 3);
-    return QString::number(value, 'f', std::max(0, -int(exponent)));
+    if (!(step > 0) || !std::isfinite(step))
+        return QString::number(double(step), 'g', 3);
+    const Extended exponent = std::floor(std::log10(step) + 1e-9L);
+    if (std::fabs(exponent) <= 15)
+        return QString::number(double(step), 'f', std::max(0, -int(exponent)));
+    const Extended digit = step / std::pow(Extended(10), exponent);
+    const QString power = QString::number(static_cast<long long>(std::fabs(exponent))).rightJustified(2, u'0');
+    return QString::number(double(digit), 'g', 3) + (exponent < 0 ? QStringLiteral("e-") : QStringLiteral("e+")) + power;
 }
 } // namespace
 

@@ -9,18 +9,16 @@
 // neighbour. The grid then stands at round steps, and the wave functions are scaled for the
 // picture (diagram/trace.h, diagram/fittedlevels.h).
 //
-// The fit depends on the molecule and the size of the unmagnified picture alone: made once for
-// them, it serves every drawing at every magnification.
+// The fit depends on the molecule and the size of the unmagnified picture alone: every drawing at
+// every magnification makes it afresh (diagram/diagram.h) and gets the same.
 #include <QString>
 
 #include "physics/morsemodel.h"
 #include "search/runkind.h"
 
 struct DiagramFit {
-    // What the fit was made for.
-    bool Made = false;
+    // The molecule the fit was made for.
     MorseModel Model;
-    int Width = 0, Height = 0; // the unmagnified picture, pixels
 
     // The fixed mapping of the H2 exercise.
     bool FixedMapping = true;
@@ -36,8 +34,6 @@ struct DiagramFit {
     // Where the trace is scaled for the picture: the height of psi = 1 (psi^2 = 1) of a manual
     // check above its energy line, eV.
     Extended CheckHeight = 0;
-
-    bool MadeFor(const MorseModel &model, int width, int height) const;
 };
 
 // Grid dots stand at least this far apart in the unmagnified picture, pixels.
@@ -46,8 +42,8 @@ constexpr int kLeastGridSpacing = 8;
 // could not be told apart.
 constexpr int kLeastLevelGap = 5;
 
-// Never fails: a model that leaves the fixed mapping no scale keeps it, and fails there as it
-// always has.
+// Never fails: a flat potential (D = 0 or B = 0), or a wall that overflows at 0.36 A, keeps the
+// fixed mapping, and fails there as it always has.
 DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height);
 
 // The smallest of 1, 2 or 5 times a power of ten that is at least `least`.

@@ -1,5 +1,7 @@
 #pragma once
-// The mapping from angstrom and electron-volt to pixels that every drawing uses.
+// The mapping from angstrom and electron-volt to pixels that every drawing uses. Each drawing of
+// the diagram computes it whole (DiagramGeometry, diagram/diagram.h): no field of an earlier
+// picture's mapping is kept.
 #include "diagram/diagramfit.h"
 #include "platform/core/extended.h"
 #include "platform/core/rounding.h"
@@ -13,8 +15,8 @@ struct PlotGeometry {
     int OriginY = 180;     // pixel row of V = 0
     Extended ScaleX = 0;   // pixels per angstrom
     Extended ScaleY = 0;   // pixels per eV
-    Extended VMax = kVMaxUnset; // highest potential value met by the last drawing of the curve
-    DiagramFit Fit;             // the ranges and trace scale the last drawing took
+    Extended VMax = kVMaxUnset; // highest potential value of this picture's curve
+    DiagramFit Fit;             // the ranges and trace scale of this picture
 
     // The column of the energy axis, where energy lines start: just right of r = 0, or of the
     // left edge where the picture starts farther out.

@@ -3,7 +3,8 @@
 // After every action: it returned within a few seconds, every error came as a box and left the
 // window usable, the fields hold what was typed, the automatic page is only open with three
 // levels found, and the search button reads «Поиск» again; an Accept refused after a good one
-// left the model and every picture as they were. A failure prints the seed and the
+// left the model and every picture as they were; a picture in the fixed mapping drawn right after
+// one in a fitted mapping is the picture a fresh start draws. A failure prints the seed and the
 // actions shrunk to the few that still fail.
 //   MORSEVIB_RANDOM_SEED=<n>     the seed (default: a new one, printed)
 //   MORSEVIB_RANDOM_ACTIONS=<n>  actions in the run (default 5000)
@@ -51,6 +52,7 @@
 #include "app/magnifiedpictures.h"
 #include "app/pagecontrol.h"
 #include "controls/dragimage.h"
+#include "diagram/diagram.h"
 #include "diagram/reporttext.h"
 #include "platform/gui/numtext.h"
 #include "platform/widgets/application.h"
@@ -259,6 +261,7 @@ public:
                     QCoreApplication::processEvents();
                 beforeAccept = WhatIsShown();
             }
+            const bool fittedBefore = form->Model().M != 0 && !form->Pictures().Geometry(0).Fit.FixedMapping;
             QElapsedTimer clock;
             clock.start();
             const double cpuBefore = CpuSeconds();
@@ -278,6 +281,8 @@ public:
                 broken = CheckTableCopied(actions[i]);
             if (broken.empty() && chosen)
                 broken = CheckMoleculeChosen(*chosen);
+            if (broken.empty() && fittedBefore)
+                broken = CheckFixedAfterFitted(boxesBefore);
             chosen = nullptr;
             if (!broken.empty())
                 return "after action " + std::to_string(i) + " (" + Describe(actions[i]) + "): " + broken;
@@ -331,6 +336,32 @@ private:
             if (after.pictures[index] != before.pictures[index])
                 return "a refused Accept changed the picture at magnification " +
                        std::to_string(MagnifiedPictures::Factors[index]);
+        return "";
+    }
+
+    // A molecule in the fixed mapping accepted (typed, or picked from «Молекула») right after one
+    // in a fitted mapping, with nothing drawn over its diagram yet: every picture drawn is the one
+    // a fresh start draws at its size.
+    std::string CheckFixedAfterFitted(int boxesBefore)
+    {
+        MagnifiedPictures &pictures = form->Pictures();
+        if (int(recorder.boxes.size()) != boxesBefore || !form->LastRun().Curves.empty() ||
+            !pictures.Geometry(0).Fit.FixedMapping)
+            return "";
+        for (int index = 0; index < MagnifiedPictures::Count; ++index) {
+            if (pictures.Waiting(index))
+                continue;
+            const int factor = pictures.Factor(index);
+            const int width = pictures.BaseWidth() * factor, height = pictures.BaseHeight() * factor;
+            TBitmap fresh;
+            fresh.SetHeight(height);
+            fresh.SetWidth(width);
+            PlotGeometry geometry;
+            DrawDiagram(AcceptedMolecule(form->Model()), geometry, fresh, width, height, factor);
+            if (pictures.Picture(index).Image() != fresh.Image())
+                return "the fixed mapping's picture after a fitted one differs from a fresh one at magnification " +
+                       std::to_string(factor);
+        }
         return "";
     }
 

@@ -105,6 +105,8 @@ TEST(LevelsPicture, FitsEveryWellAndTellsAMissFromALevel)
          std::nullopt},
         {"I2", MorseModelOf(2.666L, MorseBeta(214.5L, 1.56L, 63.45L), 1.56L, 63.45L), kLeastGridSpacing, std::nullopt},
         {"a shallow well", MorseModelOf(Defaults::R0, Defaults::B, 0.5L, Defaults::M), kLeastGridSpacing, std::nullopt},
+        // V(0.36 A) = 0 leaves the fixed mapping no scale: H2's well moved there is fitted.
+        {"R0 = 0.36", MorseModelOf(0.36L, Defaults::B, Defaults::D, Defaults::M), kLeastGridSpacing, std::nullopt},
     };
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -164,4 +166,23 @@ TEST(LevelsPicture, FitsEveryWellAndTellsAMissFromALevel)
             EXPECT_EQ(PixelHash(QImage(searchFile).convertToFormat(QImage::Format_RGB32)), *m.searchPicture);
         }
     }
+}
+
+// H2's well moved to R0 = 0.36 A, where the fixed mapping would divide by V(0.36 A) = 0: searched
+// and drawn, every one of its 17 levels listed at its Morse value.
+TEST(LevelsPicture, AWallAsLowAsNothingAtTheWallRadiusIsSearched)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString picture = dir.filePath("search.png");
+    const Outcome run = RunLevels({"--R0", "0.36", "--png", picture});
+    ASSERT_EQ(run.exitCode, 0) << run.err.join(u'\n').toStdString();
+    ASSERT_EQ(run.out.size(), 1 + 17) << run.out.join(u'\n').toStdString();
+    for (int v = 0; v < 17; ++v) {
+        const QStringList row = run.out[1 + v].split(u',');
+        ASSERT_EQ(row.size(), 4);
+        EXPECT_EQ(row[2].toInt(), v);
+        EXPECT_NEAR(row[1].toDouble(), row[3].toDouble(), 1e-4) << v;
+    }
+    EXPECT_EQ(QImage(picture).size(), QSize(kDesignClientWidth, kDesignClientHeight));
 }

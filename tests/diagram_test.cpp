@@ -183,12 +183,14 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
     const Case cases[] = {
         {"B = 0", 0.7415L, 0, 4.7471L},
         {"D = 0", 0.7415L, 1.944L, 0},
-        {"R0 = 0.36", 0.36L, 1.944L, 4.7471L},
     };
     const int w = 700, h = 400;
     for (const Case &c : cases) {
         model = MorseModelOf(c.R0, c.B, c.D, 0.504L);
         geometry = PlotGeometry();
+        geometry.RMax = 2;
+        geometry.OriginX = -5;
+        geometry.ScaleX = 3;
         geometry.ScaleY = 7;
         geometry.OriginY = 123;
         Fill(bitmap, w, h, qRgb(0, 0, 0));
@@ -198,12 +200,130 @@ TEST_F(DiagramTest, FlatWallFailsBeforeDrawingAndKeepsWhatWasStored)
         } catch (const EZeroDivide &error) {
             EXPECT_EQ(error.Message(), "Floating point division by zero") << c.name;
         }
-        EXPECT_EQ(geometry.RMax, 3.5L) << c.name;
-        EXPECT_EQ(geometry.ScaleX, Extended(w) / 3.5L) << c.name;
+        // The mapping is taken whole or not at all.
+        EXPECT_EQ(geometry.RMax, 2) << c.name;
+        EXPECT_EQ(geometry.OriginX, -5) << c.name;
+        EXPECT_EQ(geometry.ScaleX, 3) << c.name;
         EXPECT_EQ(geometry.ScaleY, 7) << c.name;
         EXPECT_EQ(geometry.OriginY, 123) << c.name;
         EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), std::size_t(w) * h) << c.name << ": drew something";
     }
+}
+
+// Each drawing computes its mapping whole from the molecule and the size: a molecule drawn in the
+// fixed mapping after one drawn in a fitted mapping gets the picture and the mapping of a fresh
+// start, at every magnification; the energy axis stands in column 1 again.
+TEST_F(DiagramTest, TheMappingOfAnEarlierDrawingLeavesNothingBehind)
+{
+    const int w = 463, h = 445;
+    const MorseModel h2 = MorseModelOf(0.7415L, 1.944L, 4.7471L, 0.504L);
+    const MorseModel d2 = MorseModelOf(0.7415L, 1.944L, 4.7471L, 1.007L);
+    const MorseModel earlier[] = {
+        MorseModelOf(1.2746L, 1.868L, 4.618L, 0.9796L), // HCl
+        MorseModelOf(2.666L, 1.8552L, 1.56L, 63.45L),   // I2
+        MorseModelOf(1.128L, 2.2994L, 11.226L, 6.8562L), // CO
+    };
+    for (const MorseModel &fixed : {h2, d2}) {
+        for (const int factor : {1, 2, 4}) {
+            SCOPED_TRACE(testing::Message() << "M " << double(fixed.M) << ", x" << factor);
+            PlotGeometry freshGeometry;
+            TBitmap fresh;
+            Fill(fresh, w * factor, h * factor, DiagramColors::Background);
+            DrawDiagram(AcceptedMolecule(fixed), freshGeometry, fresh, w * factor, h * factor, factor);
+            ASSERT_TRUE(freshGeometry.Fit.FixedMapping);
+            EXPECT_EQ(freshGeometry.AxisColumn(), 1);
+            for (const MorseModel &other : earlier) {
+                PlotGeometry reused;
+                TBitmap picture;
+                Fill(picture, w * factor, h * factor, DiagramColors::Background);
+                DrawDiagram(AcceptedMolecule(other), reused, picture, w * factor, h * factor, factor);
+                ASSERT_FALSE(reused.Fit.FixedMapping);
+                ASSERT_LT(reused.OriginX, 0) << "a fit that starts at r = 0 is no test";
+                DrawDiagram(AcceptedMolecule(fixed), reused, picture, w * factor, h * factor, factor);
+                EXPECT_EQ(reused.OriginX, freshGeometry.OriginX);
+                EXPECT_EQ(reused.OriginY, freshGeometry.OriginY);
+                EXPECT_EQ(reused.ScaleX, freshGeometry.ScaleX);
+                EXPECT_EQ(reused.ScaleY, freshGeometry.ScaleY);
+                EXPECT_EQ(reused.RMax, freshGeometry.RMax);
+                EXPECT_EQ(reused.VMax, freshGeometry.VMax);
+                EXPECT_EQ(reused.AxisColumn(), 1);
+                EXPECT_TRUE(picture.Image() == fresh.Image());
+                const PlotGeometry laidOut = DiagramGeometry(AcceptedMolecule(fixed), w * factor, h * factor, factor);
+                EXPECT_EQ(laidOut.OriginX, freshGeometry.OriginX);
+                EXPECT_EQ(laidOut.VMax, freshGeometry.VMax);
+            }
+        }
+    }
+}
+
+// R0 = 0.36 A exactly: the potential at the wall radius of the fixed mapping is 0, which leaves
+// that mapping no scale. The well is drawn in the mapping fitted to it, its curve across the picture.
+TEST_F(DiagramTest, WallAsLowAsNothingAtTheWallRadiusIsDrawnFitted)
+{
+    const int w = 463, h = 445;
+    model = MorseModelOf(0.36L, 1.944L, 4.7471L, 0.504L);
+    ASSERT_EQ(Potential(model, 0.36L), 0);
+    Fill(bitmap, w, h, qRgb(0, 0, 0));
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
+    EXPECT_FALSE(geometry.Fit.FixedMapping);
+    EXPECT_GT(geometry.ScaleY, 0);
+    EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), 0u) << "erased";
+    std::set<int> curveColumns;
+    for (const Pixel &p : PixelsOf(bitmap, DiagramColors::Curve))
+        curveColumns.insert(p.first);
+    EXPECT_GT(curveColumns.size(), std::size_t(w) * 9 / 10);
+    // The bottom of the well at 0 eV, inside the picture.
+    EXPECT_GT(geometry.Y(0), h / 2);
+    EXPECT_LT(geometry.Y(0), h);
+    EXPECT_GT(geometry.X(0.36L), 0);
+    EXPECT_LT(geometry.X(0.36L), w);
+}
+
+// However deep the well, the hint names its grid's steps in finite numbers, beyond any double as
+// well ("5e+398"); a wall of more rows than a 64-bit count holds still gets its grid; a well whose
+// ranges no finite number holds is refused in Russian before anything is drawn.
+TEST_F(DiagramTest, ExtremeDepthsAreDrawnInFiniteNumbersOrRefused)
+{
+    const int w = 463, h = 445;
+    // I2's shape, fitted: the energy span 1.15 D over 445 pixels puts the dots 0.05 D apart.
+    const struct {
+        Extended D;
+        const char *step;
+    } depths[] = {{1e10L, "500000000"}, {1e300L, "5e+298"}, {1e400L, "5e+398"}, {1e1290L, "5e+1288"},
+                  {1e4000L, "5e+3998"}};
+    for (const auto &depth : depths) {
+        SCOPED_TRACE(depth.step);
+        model = MorseModelOf(2.666L, 1.8552L, depth.D, 63.45L);
+        Fill(bitmap, w, h, qRgb(0, 0, 0));
+        DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
+        ASSERT_FALSE(geometry.Fit.FixedMapping);
+        EXPECT_EQ(DiagramScaleHint(geometry.Fit),
+                  QStringLiteral("Масштаб по оси X 0.05 Ангстрем. Масштаб по оси Y %1 эВ.").arg(QLatin1String(depth.step)));
+        EXPECT_GT(PixelsOf(bitmap, DiagramColors::Curve).size(), std::size_t(w));
+    }
+
+    // H2's shape 10^20 eV deep keeps the fixed mapping: some 10^21 rows of 0.1 eV, every pixel of
+    // a column a dot.
+    model = MorseModelOf(0.7415L, 1.944L, 1e20L, 0.504L);
+    Fill(bitmap, w, h, qRgb(0, 0, 0));
+    DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
+    ASSERT_TRUE(geometry.Fit.FixedMapping);
+    const int column = int(Round(Extended(w) / 35));
+    for (int y = 0; y < h; ++y)
+        EXPECT_EQ(bitmap.Canvas().Pixel(column, y), DiagramColors::Grid) << y;
+
+    // So deep that 1.1 D lies beyond the largest number: no range holds it.
+    model = MorseModelOf(0.2L, 1.944L, 1.1e4932L, 0.504L);
+    geometry = PlotGeometry();
+    Fill(bitmap, w, h, qRgb(0, 0, 0));
+    try {
+        DrawDiagram(AcceptedMolecule(model), geometry, bitmap, w, h);
+        ADD_FAILURE() << "drew";
+    } catch (const Exception &error) {
+        EXPECT_EQ(error.Message(), kUndrawableWellMessage);
+    }
+    EXPECT_EQ(geometry.OriginY, PlotGeometry().OriginY);
+    EXPECT_EQ(PixelsOf(bitmap, qRgb(0, 0, 0)).size(), std::size_t(w) * h) << "drew something";
 }
 
 // The fixed mapping is kept where it shows the well; elsewhere the ranges follow the well: D

@@ -578,18 +578,18 @@ TEST(ReportFigure, LabelsStandApartAndNearTheirLines)
     }
 }
 
-// A wall as high as nothing leaves no scale: the figure fails as the diagram does, with nothing
+// A flat potential (D = 0) leaves no scale: the figure fails as the diagram does, with nothing
 // painted.
 TEST(ReportFigure, APotentialWithoutScaleFailsBeforePainting)
 {
     QImage page(kFigureWidth / 4, kFigureHeight / 4, QImage::Format_RGB32);
     page.fill(Qt::cyan);
     const QImage before = page;
-    for (const MorseModel &model : {MorseModelOf(0.7415L, 1.944L, 0, 0.504L), MorseModelOf(0.36L, 1.944L, 4.7471L, 0.504L)}) {
-        QPainter painter(&page);
-        painter.scale(0.25, 0.25);
-        EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(AcceptedMolecule(model)), u'.'), EZeroDivide);
-    }
+    QPainter painter(&page);
+    painter.scale(0.25, 0.25);
+    EXPECT_THROW(PaintReportFigure(painter, RunRecord::Of(AcceptedMolecule(MorseModelOf(0.7415L, 1.944L, 0, 0.504L))), u'.'),
+                 EZeroDivide);
+    painter.end();
     EXPECT_EQ(page, before);
 }
 
@@ -601,6 +601,22 @@ QImage Painted(const RunRecord &record)
     QPainter painter(&page);
     PaintReportFigure(painter, record, u'.');
     return page;
+}
+
+// R0 = 0.36 A: a wall as low as nothing at 0.36 A leaves the fixed ranges no scale; the figure
+// takes the ranges fitted to the well, as the window does, and paints its curve.
+TEST(ReportFigure, AWallAsLowAsNothingAtTheWallRadiusIsPaintedFitted)
+{
+    const RunRecord record = RunRecord::Of(AcceptedMolecule(MorseModelOf(0.36L, 1.944L, 4.7471L, 0.504L)));
+    QImage page;
+    ASSERT_NO_THROW(page = Painted(record));
+    // The curve's green ink across much of the figure's width.
+    std::set<int> curveColumns;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.pixel(x, y) == qRgb(0, 128, 0))
+                curveColumns.insert(x);
+    EXPECT_GT(curveColumns.size(), std::size_t(page.width() / 3));
 }
 
 // The pixels in which two paintings of the same page differ.
