@@ -47,7 +47,7 @@ void DrawDiagram(const AcceptedMolecule &molecule, PlotGeometry &geometry, TBitm
 // which the error box adds).
 inline constexpr char kUndrawableWellMessage[] =
     "Эту яму нельзя нарисовать: её размеры выходят за пределы чисел, с которыми работает программа. "
-    "Задайте R0, B, D и M ближе к значениям настоящих молекул (меню «Молекула»)";
+    "Задайте R0, B, D и M ближе к значениям настоящих молекул из меню «Молекула»";
 
 // The grid dots; the last step of DrawDiagram.
 void DrawGridDots(const PlotGeometry &geometry, TBitmap &bitmap, int clientWidth, int clientHeight);

@@ -14,6 +14,7 @@
 
 #include "app/magnifiedpictures.h"
 #include "diagram/diagram.h"
+#include "search/defaults.h"
 #include "tests/magnifiedwindow.h"
 
 namespace {
@@ -168,6 +169,23 @@ TEST_F(MappingTest, WallAsLowAsNothingIsDrawnFitted)
     Search("1");
     EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.Texts().join('\n').toStdString();
     EXPECT_GE(statist->RowCount(), 1 + 2 + 1);
+}
+
+// A well so deep that the fitted energy range, 1.1 D, lies beyond the largest number: Accept says
+// so in Russian and changes no picture.
+TEST_F(MappingTest, AWellNoFiniteNumberHoldsIsRefusedInRussian)
+{
+    Restart();
+    const Pictures before = Shown();
+    ui().edR0->setText(QStringLiteral("0.2"));
+    ui().edD->setText(QStringLiteral("1.1e4932"));
+    ui().Button1->click();
+    ASSERT_EQ(recorder.boxes.size(), 1);
+    EXPECT_EQ(recorder.boxes[0].text, QString::fromUtf8(kUndrawableWellMessage) + u'.');
+    EXPECT_EQ(form->Model().D, Defaults::D);
+    const Pictures after = Shown();
+    for (int index = 0; index < MagnifiedPictures::Count; ++index)
+        EXPECT_EQ(Differing(after[index], before[index]), 0) << index;
 }
 
 } // namespace
