@@ -111,10 +111,6 @@ QString UncomputablePotentialText(const MorseModel &model, const EMathError &err
                               "больше наибольшего числа программы (около 10^4932). Равновесное расстояние R0 и "
                               "константа Морза B должны быть такими, чтобы B·R0 было меньше %1: введено %2")
             .arg(Number(kLargestWallExponent), given);
-    if (MorseValue(model, kDiagramWallRadius) == 0)
-        return QStringLiteral("Рисунок не строится: потенциал у стенки, при r = %1 Å, равен нулю, и масштаба по "
-                              "оси энергии нет. Равновесное расстояние R0 должно отличаться от %1 Å: введено %2")
-            .arg(Number(kDiagramWallRadius), given);
     return QStringLiteral("Рисунок не строится: потенциал V(r) с такими параметрами не вычисляется (%1): введено %2")
         .arg(FailureKind(error), given);
 }

@@ -28,7 +28,7 @@ TypedStep ReadStepField(InputField field, const QString &text);
 void RequirePositiveParameter(InputField field, Extended value, const QString &typed);
 
 // The sentence for a potential that the picture's layout could not compute (an overflow in the
-// wall, a wall with no height to scale).
+// wall, or another failure of the layout).
 QString UncomputablePotentialText(const MorseModel &model, const EMathError &error);
 
 // The lowest energy a run can start from: its start slope takes log10(E + 0.001), and its end

@@ -137,7 +137,7 @@ TEST(AgreeingTexts, TheHelpQuotesTheRefusalsOfInputsAsTheProgramGivesThem)
         {"B of -1", [] { RequirePositiveParameter(InputField::B, -1, QStringLiteral("-1")); }},
         {"an overflowing wall",
          raising(UncomputablePotentialText(MorseModelOf(1e5L, h2.B, h2.D, h2.M), EOverflow()))},
-        {"a flat wall", raising(UncomputablePotentialText(MorseModelOf(0.36L, h2.B, h2.D, h2.M), EZeroDivide()))},
+        {"a potential the picture cannot compute", raising(UncomputablePotentialText(h2, EInvalidOp()))},
         {"E below the well", [&] { RequireCheckableEnergy(h2, -0.5L, QStringLiteral("-0,5")); }},
         {"E above D", [&] { RequireCheckableEnergy(h2, 5, QStringLiteral("5")); }},
         {"E1 below the well", [&] { RequireSearchStart(h2, -1, QStringLiteral("-1")); }},
