@@ -60,6 +60,8 @@ DiagramFit FitDiagram(const AcceptedMolecule &molecule, int width, int height)
     const MorseModel &model = molecule.Model;
     DiagramFit fit;
     fit.Model = model;
+    fit.Width = width;
+    fit.Height = height;
     if (!(model.D > 0 && model.B > 0 && model.M > 0) || !Finite(model) || width < 1 || height < 1)
         return fit;
     // A wall beyond any number at 0.36 A keeps the fixed mapping, and fails there as it always has.

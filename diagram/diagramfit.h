@@ -17,8 +17,9 @@
 #include "search/runkind.h"
 
 struct DiagramFit {
-    // The molecule the fit was made for.
+    // What the fit was made for.
     MorseModel Model;
+    int Width = 0, Height = 0; // the unmagnified picture, pixels
 
     // The fixed mapping of the H2 exercise.
     bool FixedMapping = true;
