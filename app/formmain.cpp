@@ -381,11 +381,7 @@ void TformMain::Button1Click()
     const AcceptedMolecule molecule(parameters);
     // V must be computable over the picture's range: the layout computes it there, and a potential
     // it cannot compute is refused in the student's words, before the check or the redraw.
-    try {
-        DiagramScaleHint(DiagramGeometry(molecule, pictures->BaseWidth(), pictures->BaseHeight()).Fit);
-    } catch (const EMathError &error) {
-        throw Exception(UncomputablePotentialText(parameters, error).toStdString());
-    }
+    RequireDrawablePotential(molecule, pictures->BaseWidth(), pictures->BaseHeight());
     const auto redraw = [this, &molecule] {
         ResizeBitmapToView();
         pictures->Settle();

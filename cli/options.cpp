@@ -245,12 +245,8 @@ std::optional<LevelsOptions> ParseLevelsOptions(const QStringList &arguments, QS
         RequirePositiveParameter(InputField::B, options.B, options.BText);
         RequirePositiveParameter(InputField::D, options.D, options.DText);
         RequirePositiveParameter(InputField::M, options.M, options.MText);
-        const MorseModel model = MorseModelOf(options.R0, options.B, options.D, options.M);
-        try {
-            DiagramGeometry(AcceptedMolecule(model), options.Width, options.Height);
-        } catch (const EMathError &failure) {
-            throw Exception(UncomputablePotentialText(model, failure).toStdString());
-        }
+        RequireDrawablePotential(AcceptedMolecule(MorseModelOf(options.R0, options.B, options.D, options.M)),
+                                 options.Width, options.Height);
     } catch (const Exception &refusal) {
         error = ErrorText(refusal);
         return std::nullopt;

@@ -115,6 +115,15 @@ QString UncomputablePotentialText(const MorseModel &model, const EMathError &err
         .arg(FailureKind(error), given);
 }
 
+void RequireDrawablePotential(const AcceptedMolecule &molecule, int clientWidth, int clientHeight)
+{
+    try {
+        DiagramGeometry(molecule, clientWidth, clientHeight);
+    } catch (const EMathError &error) {
+        Refuse(UncomputablePotentialText(molecule.Model, error));
+    }
+}
+
 Extended LowestComputableEnergy(const MorseModel &model) { return -std::fmin(0.001L, model.D); }
 
 void RequireCheckableEnergy(const MorseModel &model, Extended E, const QString &typed)

@@ -13,6 +13,7 @@
 #include "physics/morsemodel.h"
 #include "physics/stepguard.h"
 #include "platform/core/errors.h"
+#include "search/runkind.h"
 
 // The fields of the main window, each with a quantity, a unit and what it must hold.
 enum class InputField { R0, B, D, M, Energy, CheckStep, E1, E2, CoarseStep, SearchStep };
@@ -30,6 +31,9 @@ void RequirePositiveParameter(InputField field, Extended value, const QString &t
 // The sentence for a potential that the picture's layout could not compute (an overflow in the
 // wall, or another failure of the layout).
 QString UncomputablePotentialText(const MorseModel &model, const EMathError &error);
+// The picture of a client area of that size can be laid out for the molecule: V is computable
+// over its range. Otherwise refused with the sentence above, before anything is drawn.
+void RequireDrawablePotential(const AcceptedMolecule &molecule, int clientWidth, int clientHeight);
 
 // The lowest energy a run can start from: its start slope takes log10(E + 0.001), and its end
 // radius ln(1 - (E/D)^2), so E must lie above -0.001 eV and above -D.
